@@ -1,0 +1,58 @@
+// The application's services to the windows: its title, the error box, the
+// information box, the terminate request, guarded event handlers and the user's
+// number texts.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace Shell {
+
+// "ballbox" from "/usr/bin/ballbox.bin" is "Ballbox": the file name without its
+// folder and without everything from its first ".", the letters after the first
+// in lower case.
+QString TitleFromExecutablePath(const QString& Path);
+
+// The title of this run, derived from the executable; captions both boxes.
+QString ApplicationTitle();
+
+// The error box's text for a message: a "." is appended when the message is not
+// empty and its last character sorts after ".".
+QString WithClosingPeriod(const QString& Message);
+
+// Reports an error in the modal error box. The box opens from the event loop just
+// after the calling handler has returned, so a timer's handler never blocks itself.
+void ReportError(const QString& Message);
+
+// Shows a text in the modal information box and returns when it is dismissed.
+void ShowInformationBox(const QString& Text);
+
+// Asks the event loop to end and returns at once.
+void TerminateRequest();
+
+// Runs an event handler; an exception that escapes it goes to the error box and the
+// event loop goes on.
+void ReportException(std::exception_ptr Error);
+
+template <typename Handler>
+void Guarded(Handler&& Run) noexcept {
+    try {
+        std::forward<Handler>(Run)();
+    } catch (...) {
+        ReportException(std::current_exception());
+    }
+}
+
+// Number texts with the user's decimal separator, read from the system locale at
+// start and again when the locale changes.
+QString DecimalSeparator();
+void ReadDecimalSeparator();
+double TextToReal(const QString& Text);        // throws NumberText::EConvertError
+std::int32_t TextToInt(const QString& Text);   // throws NumberText::EConvertError
+QString RealToText(double Value);
+QString IntToText(std::int64_t Value);
+
+}  // namespace Shell

@@ -1,0 +1,86 @@
+// The ball simulation engine: the ball list, the world parameters, the motion step,
+// the collision pass, the frame pass that advances and draws every ball, and the
+// ball data file. All state is process-wide and touched from the GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace BallEngine {
+
+// One ball. Speeds are world units per step and are subtracted from the position.
+struct TBall {
+    double TimeStep;
+    double Radius;
+    double Weight;
+    std::int32_t Polygons;
+    double ColorR;
+    double ColorG;
+    double ColorB;
+    double X;
+    double Y;
+    double SpeedX;
+    double SpeedY;
+    TBall* Next;  // the next older ball; null for the oldest
+};
+
+// The list, newest ball first.
+extern TBall* BallHead;
+// Cursor over the list: AddBall leaves it on the new ball, the frame pass walks with it.
+extern TBall* CurrentBall;
+
+// World parameters.
+extern double Gravity;  // pulls toward y = -5 when positive
+extern double Losses;   // factor applied to a speed at every bounce and contact
+extern double OffsetX;  // separation nudge along x at every contact
+extern double OffsetY;  // separation nudge along y at every contact
+extern double Offset;   // shown only; takes no part in the simulation
+
+extern bool ExtendedPhysics;  // true: mass-weighted response; false: simple reversal
+extern bool WireMode;         // true: balls are drawn as wire spheres
+
+// Contacts found by the collision pass; wraps around as a 32-bit two's-complement value.
+extern std::int32_t CollisionCount;
+
+// Ball list.
+void ResetBallList();
+void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
+             double ColorB, double X, double Y, double SpeedX, double SpeedY);
+std::int32_t BallCount();
+void ClearBalls();
+void RemoveLastBall();
+
+// Parameter setters; each stores its argument unchanged.
+void SetGravity(double Value);
+void SetLosses(double Value);
+void SetOffsetX(double Value);
+void SetOffsetY(double Value);
+void SetOffset(double Value);
+
+// One motion step of one ball: gravity, move, the four walls.
+void StepBall(TBall* Ball);
+
+// One pass over all pairs of balls, resolving every pair found in contact.
+void ResolveCollisions();
+
+// The frame pass: for each ball, newest first, the collision pass (with two or more
+// balls), the ball's step, then its drawing. Needs the frame's matrices loaded.
+void AdvanceAndDrawBalls();
+
+// Draws one ball at its centre in its colour, as a wire or a solid sphere.
+void DrawBall(TBall* Ball);
+
+// An input/output error of the data file, with its run-time error code.
+class EInOutError : public std::runtime_error {
+public:
+    EInOutError(int ErrorCode, const std::string& Message)
+        : std::runtime_error(Message), ErrorCode(ErrorCode) {}
+    int ErrorCode;
+};
+
+// Adds one ball per record of "Data.txt" in the current directory, in file order.
+// Throws EInOutError; the balls of the records read before the error stay.
+void LoadBallsFromFile();
+
+}  // namespace BallEngine

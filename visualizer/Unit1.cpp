@@ -1,0 +1,13 @@
+#include "Unit1.h"
+
+double RotX = 0;
+double RotY = 0;
+double RotZ = 0;
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* Parent)
+    : QOpenGLWidget(Parent), Timer1(new TTimer(25, true, this)), Timer2(new TTimer(60000, false, this)) {
+    setWindowTitle(QStringLiteral("Визуализатор"));
+}
+
+TForm1::~TForm1() = default;

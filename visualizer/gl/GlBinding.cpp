@@ -1,0 +1,104 @@
+// The GL table: no-op stubs until the libraries are loaded and a context is current.
+#include "GlBinding.h"
+
+#include <dlfcn.h>
+
+namespace GlBinding {
+
+namespace {
+
+void StubClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
+void StubCap(GLenum) {}
+void StubClear(GLbitfield) {}
+void StubViewport(GLint, GLint, GLsizei, GLsizei) {}
+void StubNoArguments() {}
+void StubOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void StubThreeFloats(GLfloat, GLfloat, GLfloat) {}
+void StubRotate(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void StubPerspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
+GLUquadric* StubNewQuadric() { return nullptr; }
+void StubQuadricMode(GLUquadric*, GLenum) {}
+void StubSphere(GLUquadric*, GLdouble, GLint, GLint) {}
+
+constexpr TGlApi Stubs = {
+    .glClearColor = StubClearColor,
+    .glEnable = StubCap,
+    .glDisable = StubCap,
+    .glClear = StubClear,
+    .glViewport = StubViewport,
+    .glMatrixMode = StubCap,
+    .glLoadIdentity = StubNoArguments,
+    .glOrtho = StubOrtho,
+    .glTranslatef = StubThreeFloats,
+    .glRotatef = StubRotate,
+    .glColor3f = StubThreeFloats,
+    .glBegin = StubCap,
+    .glVertex3f = StubThreeFloats,
+    .glEnd = StubNoArguments,
+    .glPushMatrix = StubNoArguments,
+    .glPopMatrix = StubNoArguments,
+    .gluPerspective = StubPerspective,
+    .gluNewQuadric = StubNewQuadric,
+    .gluQuadricDrawStyle = StubQuadricMode,
+    .gluQuadricNormals = StubQuadricMode,
+    .gluSphere = StubSphere,
+};
+
+void* GlLibrary = nullptr;
+void* GluLibrary = nullptr;
+
+// Replaces Entry with the symbol Name when Resolve finds it; keeps the stub otherwise.
+template <typename Function, typename Resolver>
+void Bind(Function& Entry, const char* Name, Resolver&& Resolve) {
+    if (void* Address = Resolve(Name)) {
+        Entry = reinterpret_cast<Function>(Address);
+    }
+}
+
+}  // namespace
+
+TGlApi Gl = Stubs;
+
+void ResetToStubs() { Gl = Stubs; }
+
+bool LoadLibraries() {
+    if (GlLibrary == nullptr) {
+        GlLibrary = dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+    }
+    if (GlLibrary == nullptr) {
+        return false;
+    }
+    if (GluLibrary == nullptr) {
+        GluLibrary = dlopen("libGLU.so.1", RTLD_NOW | RTLD_GLOBAL);
+    }
+    if (GluLibrary != nullptr) {
+        auto FromGlu = [](const char* Name) { return dlsym(GluLibrary, Name); };
+        Bind(Gl.gluPerspective, "gluPerspective", FromGlu);
+        Bind(Gl.gluNewQuadric, "gluNewQuadric", FromGlu);
+        Bind(Gl.gluQuadricDrawStyle, "gluQuadricDrawStyle", FromGlu);
+        Bind(Gl.gluQuadricNormals, "gluQuadricNormals", FromGlu);
+        Bind(Gl.gluSphere, "gluSphere", FromGlu);
+    }
+    return true;
+}
+
+void BindGlFunctions(ProcResolver Resolve) {
+    Bind(Gl.glClearColor, "glClearColor", Resolve);
+    Bind(Gl.glEnable, "glEnable", Resolve);
+    Bind(Gl.glDisable, "glDisable", Resolve);
+    Bind(Gl.glClear, "glClear", Resolve);
+    Bind(Gl.glViewport, "glViewport", Resolve);
+    Bind(Gl.glMatrixMode, "glMatrixMode", Resolve);
+    Bind(Gl.glLoadIdentity, "glLoadIdentity", Resolve);
+    Bind(Gl.glOrtho, "glOrtho", Resolve);
+    Bind(Gl.glTranslatef, "glTranslatef", Resolve);
+    Bind(Gl.glRotatef, "glRotatef", Resolve);
+    Bind(Gl.glColor3f, "glColor3f", Resolve);
+    Bind(Gl.glBegin, "glBegin", Resolve);
+    Bind(Gl.glVertex3f, "glVertex3f", Resolve);
+    Bind(Gl.glEnd, "glEnd", Resolve);
+    Bind(Gl.glPushMatrix, "glPushMatrix", Resolve);
+    Bind(Gl.glPopMatrix, "glPopMatrix", Resolve);
+}
+
+}  // namespace GlBinding

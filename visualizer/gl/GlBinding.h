@@ -1,0 +1,77 @@
+// The table of OpenGL 1.1 and GLU entry points the program calls. Every entry starts
+// as a no-op stub, so a call made before the libraries are loaded, after a failed load
+// or without a current context does nothing. Free of Qt and of the GL headers.
+#pragma once
+
+#include <cstdint>
+
+struct GLUquadric;
+
+namespace GlBinding {
+
+using GLenum = std::uint32_t;
+using GLbitfield = std::uint32_t;
+using GLint = std::int32_t;
+using GLsizei = std::int32_t;
+using GLfloat = float;
+using GLdouble = double;
+using GLclampf = float;
+
+inline constexpr GLenum GL_LINES = 0x0001;
+inline constexpr GLenum GL_LINE_STRIP = 0x0003;
+inline constexpr GLenum GL_DEPTH_TEST = 0x0B71;
+inline constexpr GLenum GL_CULL_FACE = 0x0B44;
+inline constexpr GLenum GL_LIGHTING = 0x0B50;
+inline constexpr GLenum GL_LIGHT0 = 0x4000;
+inline constexpr GLenum GL_COLOR_MATERIAL = 0x0B57;
+inline constexpr GLenum GL_MODELVIEW = 0x1700;
+inline constexpr GLenum GL_PROJECTION = 0x1701;
+inline constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
+inline constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
+inline constexpr GLenum GLU_SMOOTH = 100000;
+inline constexpr GLenum GLU_LINE = 100011;
+inline constexpr GLenum GLU_FILL = 100012;
+
+struct TGlApi {
+    void (*glClearColor)(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
+    void (*glEnable)(GLenum cap);
+    void (*glDisable)(GLenum cap);
+    void (*glClear)(GLbitfield mask);
+    void (*glViewport)(GLint x, GLint y, GLsizei width, GLsizei height);
+    void (*glMatrixMode)(GLenum mode);
+    void (*glLoadIdentity)();
+    void (*glOrtho)(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
+                    GLdouble zFar);
+    void (*glTranslatef)(GLfloat x, GLfloat y, GLfloat z);
+    void (*glRotatef)(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
+    void (*glColor3f)(GLfloat red, GLfloat green, GLfloat blue);
+    void (*glBegin)(GLenum mode);
+    void (*glVertex3f)(GLfloat x, GLfloat y, GLfloat z);
+    void (*glEnd)();
+    void (*glPushMatrix)();
+    void (*glPopMatrix)();
+    void (*gluPerspective)(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
+    GLUquadric* (*gluNewQuadric)();
+    void (*gluQuadricDrawStyle)(GLUquadric* quad, GLenum draw);
+    void (*gluQuadricNormals)(GLUquadric* quad, GLenum normal);
+    void (*gluSphere)(GLUquadric* quad, GLdouble radius, GLint slices, GLint stacks);
+};
+
+// The one table every GL call of the program goes through.
+extern TGlApi Gl;
+
+// Puts every entry back to its no-op stub.
+void ResetToStubs();
+
+// Loads "libGL.so.1" and "libGLU.so.1" and binds the GLU entries. Only the GL library
+// decides success; without GLU its entries stay stubs.
+bool LoadLibraries();
+
+// Looks up a GL entry point in the current context; null when it has none.
+using ProcResolver = void* (*)(const char* name);
+
+// Binds the GL entries once a context is current. Entries the resolver cannot find
+// stay stubs.
+void BindGlFunctions(ProcResolver Resolve);
+
+}  // namespace GlBinding
