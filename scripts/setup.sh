@@ -11,7 +11,7 @@ PACKAGES=(
     xvfb xauth libx11-dev libxtst-dev
     locales fonts-wine
     clang libclang-rt-14-dev
-    dpkg-dev file
+    dpkg-dev file desktop-file-utils librsvg2-bin
 )
 
 missing=()
