@@ -40,8 +40,8 @@ collide with each other, either by a mass-weighted exchange of speeds or by simp
 reversal. The balls are drawn as shaded spheres with OpenGL in a perspective view that\n\
 can be turned about three axes. A control window creates balls from typed or random\n\
 values, loads them from a text file, and changes gravity, losses and the frame rate.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The Debian package installs under /usr, its generator's default.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -50,4 +50,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # libGLU itself at run time, draws through Mesa's drivers, and uses the Tahoma font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglu1-mesa, libgl1-mesa-dri, fonts-wine")
+# A source archive (`cpack --config CPackSourceConfig.cmake`) leaves out builds and runs.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build/" "/run/" "\\.swp$" "~$")
 include(CPack)
