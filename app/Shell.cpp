@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 #include <iostream>
 #include <new>
@@ -72,8 +73,22 @@ QLocale NumericLocale() {
     return QLocale::system();
 }
 
+// A message box placed in the middle of the screen. Qt's own placement of a box
+// without a parent allows for a guessed window frame and lands off centre.
+class TCentredBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* Event) override {
+        QMessageBox::showEvent(Event);
+        const QRect Screen = screen()->availableGeometry();
+        move(Screen.center() - QPoint(width() / 2, height() / 2));
+    }
+};
+
 void ShowErrorBox(const QString& Message) {
-    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), Message, QMessageBox::Ok);
+    TCentredBox Box(QMessageBox::Critical, ApplicationTitle(), Message, QMessageBox::Ok);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
 }
@@ -125,7 +140,7 @@ void ReportError(const QString& Message) {
 }
 
 void ShowInformationBox(const QString& Text) {
-    QMessageBox Box(QMessageBox::NoIcon, ApplicationTitle(), Text, QMessageBox::Ok);
+    TCentredBox Box(QMessageBox::NoIcon, ApplicationTitle(), Text, QMessageBox::Ok);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
 }
