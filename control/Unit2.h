@@ -5,13 +5,13 @@
 
 class TForm2 : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TForm2(QWidget* Parent = nullptr);
 
     // Closing the control window ends the program.
     void FormClose();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* Event) override;
 };
 

@@ -10,9 +10,7 @@ double RotZ = 0;
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* Parent)
-    : QOpenGLWidget(Parent),
-      Timer1(new TTimer(25, true, this)),
-      Timer2(new TTimer(60000, false, this)) {
+    : QOpenGLWidget(Parent), Timer1(new TTimer(25, true, this)), Timer2(new TTimer(60000, false, this)) {
     setWindowTitle(QStringLiteral("Визуализатор"));
 }
 

@@ -3,9 +3,13 @@
 
 #include <QString>
 
+#include <cfenv>
+#include <cmath>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
+#include "Application.h"
 #include "NumberText.h"
 #include "Shell.h"
 
@@ -71,6 +75,21 @@ TEST(ExceptionMessage, NamesWhatWentWrong) {
         SCOPED_TRACE(Expected.toStdString());
         EXPECT_EQ(Shell::ExceptionMessage(Error), Expected);
     }
+}
+
+TEST(FloatingPointEnvironment, MasksEveryExceptionAndRoundsToNearest) {
+    feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    std::fesetround(FE_UPWARD);
+    Shell::FixFloatingPointEnvironment();
+    EXPECT_EQ(fegetexcept(), 0);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    volatile double Zero = 0.0;
+    volatile double Large = std::numeric_limits<double>::max();
+    EXPECT_EQ(1.0 / Zero, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(Zero / Zero));
+    EXPECT_EQ(Large * 2.0, std::numeric_limits<double>::infinity());
+    volatile double Three = 3.0;
+    EXPECT_EQ(1.0 / Three, 0.3333333333333333);  // upward would give ...37
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace XClient {
@@ -55,15 +57,49 @@ void TImage::SavePpm(const std::string& Path) const {
 
 // ---- The started program ----
 
+namespace {
+
+// The test's environment, and in the sanitizer build the preloaded library that keeps
+// the GL driver loaded until the leak check at exit.
+std::vector<std::string> ProgramEnvironment() {
+    std::vector<std::string> Variables;
+    for (char** Variable = environ; *Variable != nullptr; ++Variable) {
+#ifdef BALLBOX_KEEP_LIBRARIES
+        const std::string_view Text(*Variable);
+        if (Text.starts_with("LD_PRELOAD=") || Text.starts_with("ASAN_OPTIONS="))
+            continue;
+#endif
+        Variables.emplace_back(*Variable);
+    }
+#ifdef BALLBOX_KEEP_LIBRARIES
+    Variables.emplace_back(std::string("LD_PRELOAD=") + BALLBOX_KEEP_LIBRARIES);
+    // The preloaded library comes before the sanitizer's run-time library.
+    const char* AsanOptions = std::getenv("ASAN_OPTIONS");
+    Variables.emplace_back(std::string("ASAN_OPTIONS=") + (AsanOptions ? AsanOptions : "") +
+                           ":verify_asan_link_order=0");
+#endif
+    return Variables;
+}
+
+}  // namespace
+
 TProgram TProgram::Start(const std::string& WorkingFolder, const std::string& Executable) {
+    // Everything the child needs is made before fork: after it only exec follows.
+    std::vector<std::string> Environment = ProgramEnvironment();
+    std::vector<char*> EnvironmentPointers;
+    for (std::string& Variable : Environment)
+        EnvironmentPointers.push_back(Variable.data());
+    EnvironmentPointers.push_back(nullptr);
+    std::string Path = Executable;
+    char* const Arguments[] = {Path.data(), nullptr};
+
     const pid_t Pid = fork();
     if (Pid < 0)
         throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
     if (Pid == 0) {
         if (chdir(WorkingFolder.c_str()) != 0)
             _exit(126);
-        char* const Arguments[] = {const_cast<char*>(Executable.c_str()), nullptr};
-        execv(Executable.c_str(), Arguments);
+        execve(Path.c_str(), Arguments, EnvironmentPointers.data());
         _exit(127);
     }
     return TProgram(Pid);
