@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "XClient.h"
@@ -31,20 +30,8 @@ struct TStarted {
     XClient::TWindow Control = 0;
 };
 
-// Sanitizer builds preload the sanitizer runtime and a library that keeps the GL driver
-// loaded until the leak check at exit (see KeepLibrariesLoaded.c).
-void PreloadForTheProgram() {
-    const std::string Preload = BALLBOX_STAGED_PRELOAD;
-    if (Preload.empty())
-        return;
-    const char* Present = std::getenv("LD_PRELOAD");
-    const std::string Value = Present && *Present ? Preload + ":" + Present : Preload;
-    setenv("LD_PRELOAD", Value.c_str(), 1);
-}
-
 // Starts the staged program in the menu entry's folder and waits for both windows.
 TStarted StartFromMenuFolder(XClient::TDisplay& Display) {
-    PreloadForTheProgram();
     TStarted Started{XClient::TProgram::Start(MenuFolder, Executable)};
     const auto Visualizer = Display.WaitForWindow(VisualizerTitle, Started.Program.Pid(), 60s);
     const auto Control = Display.WaitForWindow(ControlTitle, Started.Program.Pid(), 60s);
