@@ -1,4 +1,10 @@
 // A timer whose interval is an unsigned 32-bit number of milliseconds; 0 stops it.
+//
+// QTimer takes at most INT_MAX milliseconds. A longer interval is run as two halves
+// of the underlying timer (the first half takes the odd millisecond), and OnTimer fires
+// at the end of the second: every interval of the unsigned range is kept to the
+// millisecond. Setting the interval or the enabled state to the value it has already
+// changes nothing; a real change starts the interval anew.
 #pragma once
 
 #include <QObject>
@@ -8,7 +14,7 @@
 
 class TTimer : public QObject {
     Q_OBJECT
-public:
+  public:
     TTimer(std::uint32_t Interval, bool Enabled, QObject* Parent = nullptr);
 
     std::uint32_t Interval() const { return IntervalMs; }
@@ -16,13 +22,16 @@ public:
     bool Enabled() const { return IsEnabled; }
     void SetEnabled(bool Enabled);
 
-signals:
+  signals:
     void OnTimer();
 
-private:
+  private:
     void Restart();
+    void Elapsed();
+    bool IsSplit() const;
 
     QTimer Timer;
     std::uint32_t IntervalMs;
     bool IsEnabled;
+    bool InSecondHalf = false;
 };
