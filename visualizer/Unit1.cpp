@@ -239,9 +239,15 @@ void TForm1::ReportMissingContext() {
         return;
     }
     MissingContextReported = true;
-    Shell::ReportError(QStringLiteral(
-        "No OpenGL rendering context could be made for the visualizer window; the balls "
-        "move but cannot be drawn"));
+    // Reported from the event loop, not from inside the paint that found it out.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            Shell::ReportError(QStringLiteral(
+                "No OpenGL rendering context could be made for the visualizer window; the "
+                "balls move but cannot be drawn"));
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent*) {
