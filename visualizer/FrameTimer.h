@@ -30,7 +30,7 @@ class TTimer : public QObject {
     void Elapsed();
     bool IsSplit() const;
 
-    QTimer Timer;
+    QTimer Timer{this};  // a child, so that it can be found by type
     std::uint32_t IntervalMs;
     bool IsEnabled;
     bool InSecondHalf = false;

@@ -16,7 +16,7 @@ namespace {
 
 // A still world: no gravity, so a ball moves by its speed alone.
 class FramePass : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ClearBalls();
         Gravity = 0;
@@ -136,8 +136,8 @@ TEST_F(FramePass, OneBallIsSteppedThenDrawnWithoutACollisionPass) {
 }
 
 TEST_F(FramePass, TwoBallsInContactMeetTheCollisionPassOnceBeforeEachStep) {
-    Add(0, 0);          // older
-    Add(0.25, 0.25);    // newer, deep inside the older one: both passes find the contact
+    Add(0, 0);        // older
+    Add(0.25, 0.25);  // newer, deep inside the older one: both passes find the contact
     GlRecorder::TScope Recording;
     AdvanceAndDrawBalls();
     EXPECT_EQ(CollisionCount, 2);

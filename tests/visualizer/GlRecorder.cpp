@@ -22,7 +22,9 @@ std::string Text(float Value) {
     return std::string(Buffer, End);
 }
 
-std::string Text(int Value) { return std::to_string(Value); }
+std::string Text(int Value) {
+    return std::to_string(Value);
+}
 
 std::string Hex(unsigned Value) {
     char Buffer[16];
@@ -44,7 +46,9 @@ void Write(const char* Function, const Arguments&... Values) {
 
 }  // namespace
 
-GLUquadric* FakeQuadric() { return reinterpret_cast<GLUquadric*>(QuadricStorage); }
+GLUquadric* FakeQuadric() {
+    return reinterpret_cast<GLUquadric*>(QuadricStorage);
+}
 
 GlBinding::TGlApi Table(bool QuadricCreationFails) {
     using namespace GlBinding;
@@ -60,8 +64,7 @@ GlBinding::TGlApi Table(bool QuadricCreationFails) {
     };
     Recording.glMatrixMode = [](GLenum Mode) { Write("glMatrixMode", Hex(Mode)); };
     Recording.glLoadIdentity = [] { Write("glLoadIdentity"); };
-    Recording.glOrtho = [](GLdouble L, GLdouble R, GLdouble B, GLdouble T, GLdouble N,
-                           GLdouble F) {
+    Recording.glOrtho = [](GLdouble L, GLdouble R, GLdouble B, GLdouble T, GLdouble N, GLdouble F) {
         Write("glOrtho", Text(L), Text(R), Text(B), Text(T), Text(N), Text(F));
     };
     Recording.glTranslatef = [](GLfloat X, GLfloat Y, GLfloat Z) {
@@ -111,7 +114,9 @@ TScope::TScope(bool QuadricCreationFails) : Saved(GlBinding::Gl) {
     GlBinding::Gl = Table(QuadricCreationFails);
 }
 
-TScope::~TScope() { GlBinding::Gl = Saved; }
+TScope::~TScope() {
+    GlBinding::Gl = Saved;
+}
 
 std::vector<std::string> CallsOf(const std::string& Function) {
     std::vector<std::string> Calls;
