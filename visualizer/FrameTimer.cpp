@@ -9,7 +9,7 @@ constexpr std::uint32_t LongestQtInterval = std::numeric_limits<int>::max();
 TTimer::TTimer(std::uint32_t Interval, bool Enabled, QObject* Parent)
     : QObject(Parent), IntervalMs(Interval), IsEnabled(Enabled) {
     Timer.setTimerType(Qt::PreciseTimer);
-    connect(&Timer, &QTimer::timeout, this, &TTimer::Elapsed);
+    connect(&Timer, &QTimer::timeout, this, &TTimer::PieceElapsed);
     Restart();
 }
 
@@ -29,28 +29,30 @@ void TTimer::SetEnabled(bool Enabled) {
     Restart();
 }
 
-bool TTimer::IsSplit() const {
-    return IntervalMs > LongestQtInterval;
-}
-
 void TTimer::Restart() {
     Timer.stop();
-    InSecondHalf = false;
     if (!IsEnabled || IntervalMs == 0) {
         return;
     }
-    // The first half of a split interval is the larger one.
-    Timer.start(static_cast<int>(IsSplit() ? IntervalMs - IntervalMs / 2 : IntervalMs));
+    Remaining = IntervalMs;
+    WaitForNextPiece();
 }
 
-void TTimer::Elapsed() {
-    if (IsSplit()) {
-        InSecondHalf = !InSecondHalf;
-        const std::uint32_t Half = IntervalMs / 2;
-        Timer.setInterval(static_cast<int>(InSecondHalf ? Half : IntervalMs - Half));
-        if (InSecondHalf) {
-            return;
-        }
+void TTimer::WaitForNextPiece() {
+    const std::uint32_t Piece = Remaining < LongestQtInterval ? Remaining : LongestQtInterval;
+    Remaining -= Piece;
+    Timer.start(static_cast<int>(Piece));
+}
+
+void TTimer::PieceElapsed() {
+    if (Remaining != 0) {
+        WaitForNextPiece();
+        return;
+    }
+    // An interval that fits in one piece repeats by itself.
+    if (IntervalMs > LongestQtInterval) {
+        Remaining = IntervalMs;
+        WaitForNextPiece();
     }
     emit OnTimer();
 }

@@ -1,8 +1,8 @@
 // A timer whose interval is an unsigned 32-bit number of milliseconds; 0 stops it.
 //
-// QTimer takes at most INT_MAX milliseconds. A longer interval is run as two halves
-// of the underlying timer (the first half takes the odd millisecond), and OnTimer fires
-// at the end of the second: every interval of the unsigned range is kept to the
+// QTimer takes at most INT_MAX milliseconds (about 24.8 days). A longer interval is
+// waited out in pieces of at most that length, and OnTimer fires at the end of the
+// last: every interval of the unsigned range, up to about 49.7 days, is kept to the
 // millisecond. Setting the interval or the enabled state to the value it has already
 // changes nothing; a real change starts the interval anew.
 #pragma once
@@ -27,11 +27,11 @@ class TTimer : public QObject {
 
   private:
     void Restart();
-    void Elapsed();
-    bool IsSplit() const;
+    void WaitForNextPiece();
+    void PieceElapsed();
 
     QTimer Timer{this};  // a child, so that it can be found by type
     std::uint32_t IntervalMs;
     bool IsEnabled;
-    bool InSecondHalf = false;
+    std::uint32_t Remaining = 0;  // of the current interval, after the piece being waited
 };

@@ -56,16 +56,12 @@ QPoint OnScreen(double X, double Y) {
                   static_cast<int>(std::lround(300 - Y * PixelsPerUnit)));
 }
 
-void Visualizer::SetUpTestSuite() {
-    if (Form1 != nullptr) {
-        return;
-    }
-    Form1 = new TForm1();
-    QObject::connect(Form1->Timer1, &TTimer::OnTimer, [] { ++TickCount; });
-    Form1->show();
-}
-
 void Visualizer::SetUp() {
+    if (Form1 == nullptr) {
+        Form1 = new TForm1();
+        QObject::connect(Form1->Timer1, &TTimer::OnTimer, Form1, [] { ++TickCount; });
+        Form1->show();
+    }
     BallEngine::ClearBalls();
     BallEngine::Gravity = 0;
     BallEngine::WireMode = false;

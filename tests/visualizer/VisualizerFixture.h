@@ -37,11 +37,11 @@ bool IsBlack(QColor Colour);
 // of the box, in pixels of the 600 x 600 client area.
 QPoint OnScreen(double X, double Y);
 
-// A world of its own for each test: no balls, no gravity, angles 0, lighting on, the
-// timers at their start settings, the window shown at its start size with a context.
+// The window (made anew if a test destroyed it) and a world of its own for each test: no balls, no
+// gravity, angles 0, lighting on, the timers at their start settings, the window shown at its start
+// size with a context.
 class Visualizer : public testing::Test {
   protected:
-    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 };

@@ -205,8 +205,10 @@ TEST_F(Visualizer, AnyPolygonCountDrawsWithoutHarmAndIsKept) {
 TEST_F(Visualizer, EachClickZoneTakesTheClicksOfItsOwnRectangle) {
     int Clicks[3] = {0, 0, 0};
     TClickZone* Zones[3] = {Form1->Image1, Form1->Image2, Form1->Image3};
+    QMetaObject::Connection Counters[3];
     for (int I = 0; I < 3; ++I) {
-        QObject::connect(Zones[I], &TClickZone::OnClick, Form1, [&Clicks, I] { ++Clicks[I]; });
+        Counters[I] =
+            QObject::connect(Zones[I], &TClickZone::OnClick, [&Clicks, I] { ++Clicks[I]; });
     }
     struct Case {
         QPoint Position;
@@ -225,8 +227,8 @@ TEST_F(Visualizer, EachClickZoneTakesTheClicksOfItsOwnRectangle) {
             EXPECT_EQ(Clicks[I] - Before[I], Click.Zone == I + 1 ? 1 : 0) << "zone " << I + 1;
         }
     }
-    for (TClickZone* Zone : Zones) {
-        QObject::disconnect(Zone, &TClickZone::OnClick, Form1, nullptr);
+    for (const QMetaObject::Connection& Counter : Counters) {
+        QObject::disconnect(Counter);
     }
 }
 
