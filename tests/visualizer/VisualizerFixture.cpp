@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "BallEngine.h"
+#include "KeepGlDriver.h"
 
 namespace VisualizerTest {
 
@@ -78,6 +79,7 @@ void Visualizer::SetUp() {
         return Form1->HasContext() && Form1->isVisible() && Form1->windowHandle()->isExposed() &&
                Form1->size() == QSize(600, 600);
     }));
+    KeepGlDriverLoaded();
     Form1->Image1Click();
 }
 

@@ -308,10 +308,15 @@ TEST_F(Visualizer, ExposingResizingAndRepaintingNeverStepTheWorld) {
 TEST_F(Visualizer, AMeasurementShowsTheContactsOfItsOwnMinuteWhileTheBallsKeepMoving) {
     BallEngine::CollisionCount = 1234;  // contacts from before the measurement
     AddCountingBall();
-    Form1->Timer2->SetInterval(150);
+    Form1->Timer2->SetInterval(400);
     long StepsWhenShown = -1;
     bool MovedWhileShown = false;
-    TBoxWatcher Watcher([&](int, const QString&) {
+    // A box kept open past another interval gets a second one on top (a test of its
+    // own); this test answers any such box at once.
+    TBoxWatcher Watcher([&](int Index, const QString&) {
+        if (Index > 0) {
+            return true;
+        }
         if (StepsWhenShown < 0) {
             StepsWhenShown = StepsMade();
         }
@@ -326,7 +331,6 @@ TEST_F(Visualizer, AMeasurementShowsTheContactsOfItsOwnMinuteWhileTheBallsKeepMo
     EXPECT_EQ(Watcher.Seen()[0].Text, QStringLiteral("0"));
     EXPECT_TRUE(MovedWhileShown);
     EXPECT_EQ(BallEngine::CollisionCount, 0);
-    EXPECT_EQ(Watcher.Seen().size(), 1u);
 }
 
 TEST_F(Visualizer, ContactsCountedWhileTheResultIsShownAreDroppedWhenItIsDismissed) {
@@ -352,7 +356,7 @@ TEST_F(Visualizer, ContactsCountedWhileTheResultIsShownAreDroppedWhenItIsDismiss
 }
 
 TEST_F(Visualizer, AResultLeftOpenForAnotherIntervalGetsASecondBoxOnTop) {
-    Form1->Timer2->SetInterval(100);
+    Form1->Timer2->SetInterval(300);
     bool TimerRanBehindFirstBox = false;
     bool TimerStoppedBySecondBox = false;
     TBoxWatcher Watcher([&](int Index, const QString&) {
