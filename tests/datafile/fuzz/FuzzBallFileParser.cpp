@@ -1,14 +1,21 @@
 // Fuzz entry point for the data file parser. Besides never crashing, every input must give
-// the same records and status however it is cut into blocks, and the records it gives must
-// read back unchanged from the text they print as.
+// the same records and status however it is cut into blocks, the records it gives must read
+// back unchanged from the text they print as, and each of its tokens must convert as an
+// independent reading (a regular expression for the form, strtod and strtoull for the
+// value) says.
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <random>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,11 +110,100 @@ std::string Print(const std::vector<TBallRecord>& Records) {
     return Text;
 }
 
+const std::regex& IntegerForm() {
+    static const std::regex Form("[+-]?([0-9]+|(\\$|x|X|0x|0X)[0-9a-fA-F]+)");
+    return Form;
+}
+
+const std::regex& RealForm() {
+    static const std::regex Form("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]*)([eE][+-]?[0-9]+)?");
+    return Form;
+}
+
+std::optional<std::int32_t> ExpectedInteger(const std::string& Token) {
+    if (!std::regex_match(Token, IntegerForm())) {
+        return std::nullopt;
+    }
+    const bool Negative = Token[0] == '-';
+    std::size_t Start = Token[0] == '-' || Token[0] == '+' ? 1 : 0;
+    int Base = 10;
+    if (Token.compare(Start, 2, "0x") == 0 || Token.compare(Start, 2, "0X") == 0) {
+        Start += 2;
+        Base = 16;
+    } else if (std::strchr("$xX", Token[Start]) != nullptr) {
+        Start += 1;
+        Base = 16;
+    }
+    errno = 0;
+    const unsigned long long Magnitude = std::strtoull(Token.c_str() + Start, nullptr, Base);
+    if (errno == ERANGE) {
+        return std::nullopt;
+    }
+    if (Base == 16) {
+        if (Magnitude > 0xFFFFFFFFull) {
+            return std::nullopt;
+        }
+        const std::uint32_t Pattern = static_cast<std::uint32_t>(Magnitude);
+        return static_cast<std::int32_t>(Negative ? 0u - Pattern : Pattern);
+    }
+    if (Magnitude > (Negative ? 2147483648ull : 2147483647ull)) {
+        return std::nullopt;
+    }
+    const auto Value = static_cast<long long>(Magnitude);
+    return static_cast<std::int32_t>(Negative ? -Value : Value);
+}
+
+// strtod rounds correctly and gives an infinity or zero out of range (in the C locale).
+std::optional<double> ExpectedReal(const std::string& Token) {
+    if (!std::regex_match(Token, RealForm())) {
+        return std::nullopt;
+    }
+    const std::string Mantissa = Token.substr(0, Token.find_first_of("eE"));
+    if (Mantissa.find_first_of("0123456789") == std::string::npos) {
+        return Token[0] == '-' ? -0.0 : 0.0;  // a point with no digits around it
+    }
+    return std::strtod(Token.c_str(), nullptr);
+}
+
+bool SameBits(double A, double B) {
+    return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
+}
+
+// Every run of bytes above code 32, as the parser would cut it into integer-sized and
+// real-sized tokens.
+void CheckTokens(std::string_view Text) {
+    std::size_t Index = 0;
+    while (Index < Text.size()) {
+        if (static_cast<unsigned char>(Text[Index]) <= 32) {
+            ++Index;
+            continue;
+        }
+        std::size_t End = Index;
+        while (End < Text.size() && static_cast<unsigned char>(Text[End]) > 32) {
+            ++End;
+        }
+        const std::string_view Run = Text.substr(Index, End - Index);
+        const std::string AsInteger(Run.substr(0, MaxIntegerToken));
+        const std::optional<std::int32_t> Integer = ParseIntegerToken(AsInteger);
+        const std::optional<std::int32_t> WantedInteger = ExpectedInteger(AsInteger);
+        Check(Integer.has_value() == WantedInteger.has_value(), "integer form misjudged");
+        Check(!Integer || *Integer == *WantedInteger, "integer value wrong");
+
+        const std::string AsReal(Run.substr(0, MaxRealToken));
+        const std::optional<double> Real = ParseRealToken(AsReal);
+        const std::optional<double> WantedReal = ExpectedReal(AsReal);
+        Check(Real.has_value() == WantedReal.has_value(), "real form misjudged");
+        Check(!Real || SameBits(*Real, *WantedReal), "real value wrong");
+        Index = End;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
     const TParse Whole = ParseWhole(Text);
+    CheckTokens(Text);
 
     Check(Whole.Records.size() <= Size / 19 + 1, "more records than the text can hold");
     for (const TBallRecord& R : Whole.Records) {
