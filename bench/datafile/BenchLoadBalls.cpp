@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,48 +18,56 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int RecordCount = 1'000'000;
 
-void AppendFixed(std::string& Text, double Value, int Decimals) {
+// The two kinds of file: four decimals, as a person or a small script writes them, or every
+// digit a double needs, as a program that saves its state writes them.
+enum TDigits { FourDecimals, FullPrecision };
+
+void AppendValue(std::string& Text, double Value, TDigits Digits) {
     char Buffer[64];
     const auto Result =
-        std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed, Decimals);
+        Digits == FourDecimals
+            ? std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed, 4)
+            : std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
     Text.append(Buffer, Result.ptr);
 }
 
-// Records as a person or a small script would write them: a line each, four decimals.
-const std::string& RecordText() {
-    static const std::string Text = [] {
-        std::mt19937_64 Random(20261221);
-        std::uniform_real_distribution<double> Unit(0, 1);
-        std::uniform_real_distribution<double> Place(-4.5, 4.5);
-        std::uniform_real_distribution<double> Speed(-0.05, 0.05);
-        std::string Text;
-        Text.reserve(std::size_t{RecordCount} * 72);
-        for (int Index = 0; Index < RecordCount; ++Index) {
-            Text += std::to_string(8 + Index % 24);
-            for (double Value :
-                 {0.05 + 0.3 * Unit(Random), 1 + 9 * Unit(Random), Unit(Random), Unit(Random),
-                  Unit(Random), Place(Random), Place(Random), Speed(Random), Speed(Random)}) {
-                Text += ' ';
-                AppendFixed(Text, Value, 4);
-            }
-            Text += '\n';
+std::string MakeRecordText(TDigits Digits) {
+    std::mt19937_64 Random(20261221);
+    std::uniform_real_distribution<double> Unit(0, 1);
+    std::uniform_real_distribution<double> Place(-4.5, 4.5);
+    std::uniform_real_distribution<double> Speed(-0.05, 0.05);
+    std::string Text;
+    Text.reserve(std::size_t{RecordCount} * 72);
+    for (int Index = 0; Index < RecordCount; ++Index) {
+        Text += std::to_string(8 + Index % 24);
+        for (double Value :
+             {0.05 + 0.3 * Unit(Random), 1 + 9 * Unit(Random), Unit(Random), Unit(Random),
+              Unit(Random), Place(Random), Place(Random), Speed(Random), Speed(Random)}) {
+            Text += ' ';
+            AppendValue(Text, Value, Digits);
         }
-        return Text;
-    }();
+        Text += '\n';
+    }
     return Text;
+}
+
+const std::string& RecordText(TDigits Digits) {
+    static const std::string Texts[] = {MakeRecordText(FourDecimals),
+                                        MakeRecordText(FullPrecision)};
+    return Texts[Digits];
 }
 
 // A temporary folder holding Data.txt, made the current directory for the run.
 class TDataFolder {
   public:
-    TDataFolder() {
+    explicit TDataFolder(const std::string& Text) {
         std::string Template = (fs::temp_directory_path() / "ballbox-bench-XXXXXX").string();
         if (mkdtemp(Template.data()) == nullptr) {
             std::abort();
         }
         Folder = Template;
         Home = fs::current_path();
-        std::ofstream(Folder / "Data.txt", std::ios::binary) << RecordText();
+        std::ofstream(Folder / "Data.txt", std::ios::binary) << Text;
         fs::current_path(Folder);
     }
     ~TDataFolder() {
@@ -72,7 +81,8 @@ class TDataFolder {
 };
 
 void LoadMillionRecords(benchmark::State& State) {
-    const TDataFolder Folder;
+    const std::string& Text = RecordText(static_cast<TDigits>(State.range(0)));
+    const TDataFolder Folder(Text);
     for (auto _ : State) {
         BallEngine::LoadBallsFromFile();
         State.PauseTiming();
@@ -83,12 +93,17 @@ void LoadMillionRecords(benchmark::State& State) {
         State.ResumeTiming();
     }
     State.SetItemsProcessed(State.iterations() * RecordCount);
-    State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(RecordText().size()));
+    State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Text.size()));
 }
-BENCHMARK(LoadMillionRecords)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadMillionRecords)
+    ->ArgName("full_precision")
+    ->Arg(FourDecimals)
+    ->Arg(FullPrecision)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void ParseMillionRecordsInMemory(benchmark::State& State) {
-    const std::string& Text = RecordText();
+    const std::string& Text = RecordText(static_cast<TDigits>(State.range(0)));
     for (auto _ : State) {
         int Records = 0;
         BallEngine::ParseBallText(Text, [&](const BallEngine::TBallRecord&) { ++Records; });
@@ -97,7 +112,12 @@ void ParseMillionRecordsInMemory(benchmark::State& State) {
     State.SetItemsProcessed(State.iterations() * RecordCount);
     State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Text.size()));
 }
-BENCHMARK(ParseMillionRecordsInMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ParseMillionRecordsInMemory)
+    ->ArgName("full_precision")
+    ->Arg(FourDecimals)
+    ->Arg(FullPrecision)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
