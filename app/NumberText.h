@@ -11,7 +11,7 @@ namespace NumberText {
 
 // A text that is no number of the asked form.
 class EConvertError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -5,8 +5,14 @@
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm2(QWidget* Parent = nullptr);
+
+    // Closing the control window ends the program.
+    void FormClose();
+
+  protected:
+    void closeEvent(QCloseEvent* Event) override;
 };
 
 extern TForm2* Form2;

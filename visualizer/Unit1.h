@@ -12,12 +12,16 @@ extern double RotZ;
 
 class TForm1 : public QOpenGLWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
     TTimer* Timer1;
     TTimer* Timer2;
+
+  protected:
+    // The main window: closing it ends the program.
+    void closeEvent(QCloseEvent* Event) override;
 };
 
 extern TForm1* Form1;
