@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -263,6 +264,39 @@ TEST_F(DataFileTest, UnreadableFileIsDenied) {
     ASSERT_EQ(chmod("Data.txt", 0), 0);
     ExpectLoadFails(5, "File access denied");
     EXPECT_EQ(BallCount(), 0);
+}
+
+// As root, the same case in a child process that gives up root for the nobody user.
+TEST_F(DataFileTest, UnreadableFileIsDeniedToAnotherUser) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to switch to another user; UnreadableFileIsDenied covers it";
+    }
+    WriteDataFile(ExampleLine);
+    ASSERT_EQ(chmod(".", 0755), 0);
+    ASSERT_EQ(chmod("Data.txt", 0200), 0);
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0) {
+            _exit(2);
+        }
+        try {
+            LoadBallsFromFile();
+        } catch (const EInOutError& Error) {
+            _exit(Error.ErrorCode == 5 && std::string(Error.what()) == "File access denied" &&
+                          BallCount() == 0
+                      ? 0
+                      : 1);
+        }
+        _exit(1);
+    }
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    ASSERT_NE(WEXITSTATUS(Status), 2) << "could not switch to the nobody user";
+    EXPECT_EQ(WEXITSTATUS(Status), 0)
+        << "the load as nobody did not fail with 5 File access denied";
 }
 
 TEST_F(DataFileTest, RemovedCurrentFolderIsAnInvalidFilename) {
