@@ -124,6 +124,8 @@ const std::vector<TFileCase>& FileCases() {
         {"trailing blanks add no ball", ExampleLine + " \t\n\n  ", {Example}},
         {"only a line break", "\n", {}},
         {"an empty file", "", {}},
+        {"a file of blanks only", " \t \r\n \f ", {}},
+        {"Ctrl+Z first", "\x1a" + ExampleLine, {}},
         {"eleven values", ExampleLine + " 7\n", {Example}, 100, "Read beyond end of file"},
         {"a record cut short",
          ExampleLine + "\n20 0.3 1 1 0",
