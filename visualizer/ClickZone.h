@@ -6,16 +6,16 @@
 
 class TClickZone : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TClickZone(QWidget* Parent = nullptr);
 
-  signals:
+signals:
     void OnClick();
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
-  private:
+private:
     bool Pressed = false;
 };

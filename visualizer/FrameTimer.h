@@ -14,7 +14,7 @@
 
 class TTimer : public QObject {
     Q_OBJECT
-  public:
+public:
     TTimer(std::uint32_t Interval, bool Enabled, QObject* Parent = nullptr);
 
     std::uint32_t Interval() const { return IntervalMs; }
@@ -22,10 +22,10 @@ class TTimer : public QObject {
     bool Enabled() const { return IsEnabled; }
     void SetEnabled(bool Enabled);
 
-  signals:
+signals:
     void OnTimer();
 
-  private:
+private:
     void Restart();
     void WaitForNextPiece();
     void PieceElapsed();

@@ -19,7 +19,7 @@ class TForm1;
 
 class TForm1 : public QOpenGLWidget {
     Q_OBJECT
-  public:
+public:
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
@@ -49,14 +49,14 @@ class TForm1 : public QOpenGLWidget {
     void Image2Click();
     void Image3Click();
 
-  protected:
+protected:
     void initializeGL() override;
     void resizeGL(int Width, int Height) override;
     void paintGL() override;
     void paintEvent(QPaintEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
-  private:
+private:
     int ClientWidth() const;
     int ClientHeight() const;
     bool MakeContextCurrent();

@@ -16,7 +16,7 @@ namespace {
 
 // Frames only when the test draws them; the real quadric is kept aside meanwhile.
 class FrameCalls : public Visualizer {
-  protected:
+protected:
     void SetUp() override {
         Visualizer::SetUp();
         Form1->Timer1->SetInterval(0);

@@ -16,7 +16,7 @@ namespace {
 
 // A still world: no gravity, so a ball moves by its speed alone.
 class FramePass : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ClearBalls();
         Gravity = 0;

@@ -20,13 +20,13 @@ GlBinding::TGlApi Table(bool QuadricCreationFails = false);
 
 // Fills GlBinding::Gl with the recording table for its lifetime and empties the log.
 class TScope {
-  public:
+public:
     explicit TScope(bool QuadricCreationFails = false);
     ~TScope();
     TScope(const TScope&) = delete;
     TScope& operator=(const TScope&) = delete;
 
-  private:
+private:
     GlBinding::TGlApi Saved;
 };
 

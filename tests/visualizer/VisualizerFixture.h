@@ -41,7 +41,7 @@ QPoint OnScreen(double X, double Y);
 // gravity, angles 0, lighting on, the timers at their start settings, the window shown at its start
 // size with a context.
 class Visualizer : public testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 };
@@ -50,7 +50,7 @@ class Visualizer : public testing::Test {
 // Decide gets each newly seen box's text and returns whether to dismiss the box now
 // or keep it open (it is asked again at every look while the box is on top).
 class TBoxWatcher {
-  public:
+public:
     struct TSeen {
         QString Text;
         bool Dismissed = false;
@@ -62,7 +62,7 @@ class TBoxWatcher {
 
     const std::vector<TSeen>& Seen() const { return Boxes; }
 
-  private:
+private:
     void Look();
 
     TDecide Decide;

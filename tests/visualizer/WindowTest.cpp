@@ -274,7 +274,7 @@ TEST_F(Visualizer, TheWorldStepsOncePerTickWhileTheWindowCannotBeSeen) {
 namespace {
 // Counts the paint events a widget gets.
 class TPaintCounter : public QObject {
-  public:
+public:
     int Paints = 0;
     bool eventFilter(QObject*, QEvent* Event) override {
         Paints += Event->type() == QEvent::Paint ? 1 : 0;

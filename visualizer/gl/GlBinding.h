@@ -86,13 +86,13 @@ void BindGlFunctions(ProcResolver Resolve);
 // Sends every call to the stubs while it lives and puts the table back as it was when
 // it ends: for code that must run while no context is current.
 class TStubScope {
-  public:
+public:
     TStubScope();
     ~TStubScope();
     TStubScope(const TStubScope&) = delete;
     TStubScope& operator=(const TStubScope&) = delete;
 
-  private:
+private:
     TGlApi Saved;
 };
 
