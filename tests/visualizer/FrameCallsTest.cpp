@@ -1,5 +1,6 @@
 // The GL calls of the visualizer's frame and handlers, read from a recording table
 // while the window's context is current.
+#include <QSurfaceFormat>
 #include <QWindow>
 
 #include "BallEngine.h"
@@ -153,6 +154,33 @@ TEST_F(FrameCalls, WithoutAContextAFrameStepsTheWorldAndReachesNoGl) {
     EXPECT_EQ(BallEngine::BallHead->X, 0.75);
     EXPECT_EQ(BallEngine::BallHead->Y, 2.5);
     EXPECT_EQ(Spheres::SphereQuadric, nullptr);
+}
+
+// A window whose context cannot be made (here: a format no GL offers) reports it in
+// the error box, is still shown, steps the world at every tick and reaches no GL.
+TEST_F(FrameCalls, AWindowWithoutAContextSaysSoAndStillShowsAndSteps) {
+    TForm1 Window;
+    QSurfaceFormat Impossible = Window.format();
+    Impossible.setRenderableType(QSurfaceFormat::OpenVG);
+    Window.setFormat(Impossible);
+    int Ticks = 0;
+    QObject::connect(Window.Timer1, &TTimer::OnTimer, [&Ticks] { ++Ticks; });
+    constexpr double Step = 1.0 / (1 << 20);
+    BallEngine::AddBall(8, 0.5, 1, 1, 1, 1, 0, 0, -Step, 0);
+    TBoxWatcher Watcher([](int, const QString&) { return true; });
+    GlRecorder::TScope Recording;
+    Window.show();
+    ASSERT_TRUE(WaitFor([&] { return !Watcher.Seen().empty() && Watcher.Seen()[0].Dismissed; }));
+    EXPECT_EQ(Watcher.Seen()[0].Text,
+              QStringLiteral("No OpenGL rendering context could be made for the visualizer "
+                             "window; the balls move but cannot be drawn."));
+    const int Seen = Ticks;
+    ASSERT_TRUE(WaitFor([&] { return Ticks >= Seen + 3; }));
+    EXPECT_TRUE(Window.isVisible());
+    EXPECT_FALSE(Window.HasContext());
+    EXPECT_TRUE(Log.empty());
+    EXPECT_GE(BallEngine::BallHead->X, 3 * Step);
+    EXPECT_EQ(Watcher.Seen().size(), 1u);  // said once
 }
 
 // Once the window is destroyed, nothing reaches GL any more, not even the engine's

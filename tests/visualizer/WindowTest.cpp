@@ -306,7 +306,8 @@ TEST_F(Visualizer, ExposingResizingAndRepaintingNeverStepTheWorld) {
 }
 
 TEST_F(Visualizer, AMeasurementShowsTheContactsOfItsOwnMinuteWhileTheBallsKeepMoving) {
-    BallEngine::CollisionCount = 1234;  // contacts from before the measurement
+    BallEngine::CollisionCount = 1234;     // contacts from before the measurement
+    AddStillBall(2.5, 2.5, 1, 1, 0.5, 0);  // to be seen behind the box
     AddCountingBall();
     Form1->Timer2->SetInterval(400);
     long StepsWhenShown = -1;
@@ -321,6 +322,9 @@ TEST_F(Visualizer, AMeasurementShowsTheContactsOfItsOwnMinuteWhileTheBallsKeepMo
             StepsWhenShown = StepsMade();
         }
         MovedWhileShown = StepsMade() >= StepsWhenShown + 3;
+        if (MovedWhileShown) {
+            Form1->screen()->grabWindow(0).save(QStringLiteral("shots/measurement.png"));
+        }
         return MovedWhileShown;
     });
     ClickAt(QPoint(550, 30));
