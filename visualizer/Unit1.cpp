@@ -33,12 +33,17 @@ QSurfaceFormat WindowFormat() {
     return Format;
 }
 
+// The context's own entry point, or the GL library's where the window system hands out
+// only extension functions.
 void* ResolveFromCurrentContext(const char* Name) {
     QOpenGLContext* Context = QOpenGLContext::currentContext();
     if (Context == nullptr) {
         return nullptr;
     }
-    return reinterpret_cast<void*>(Context->getProcAddress(Name));
+    if (void* Address = reinterpret_cast<void*>(Context->getProcAddress(Name))) {
+        return Address;
+    }
+    return GlBinding::GlLibrarySymbol(Name);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ struct TQtLeaksFailedContexts {
 }  // namespace
 
 TEST_F(FrameCalls, AWindowWithoutAContextSaysSoAndStillShowsAndSteps) {
-    TQtLeaksFailedContexts NotLeakChecked;
+    [[maybe_unused]] TQtLeaksFailedContexts NotLeakChecked;
     auto* Window = new TForm1();
     QSurfaceFormat Impossible = Window->format();
     Impossible.setRenderableType(QSurfaceFormat::OpenVG);

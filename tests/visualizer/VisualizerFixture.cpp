@@ -80,10 +80,13 @@ void Visualizer::SetUp() {
                Form1->size() == QSize(600, 600);
     }));
     KeepGlDriverLoaded();
-    Form1->Image1Click();
 }
 
+// Lighting is left on for the next test of the same run, as a new window has it.
 void Visualizer::TearDown() {
+    if (Form1 != nullptr) {
+        Form1->Image1Click();
+    }
     BallEngine::ClearBalls();
     BallEngine::Gravity = 9.81;
 }

@@ -1,7 +1,10 @@
 // The visualizer window on a display of its own: its frames read back as pixels, its
 // click zones clicked, its timers and boxes.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QOpenGLContext>
 #include <QScreen>
+#include <QSurfaceFormat>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -82,6 +85,49 @@ long StepsMade() {
 }
 
 }  // namespace
+
+TEST_F(Visualizer, ANewWindowIsCaptionedPlacedAndSetUpForItsFirstFrame) {
+    BallEngine::AddBall(8, 0.5, 1, 1, 1, 1, 0, 0, 0, 0);
+    BallEngine::ClearBalls();
+    RotX = 1;
+    RotY = 2;
+    RotZ = 3;
+    TForm1 Fresh;  // never shown: it makes no context of its own
+    EXPECT_EQ(Fresh.windowTitle(), QStringLiteral("Визуализатор"));
+    EXPECT_EQ(Fresh.pos(), QPoint(198, 141));
+    EXPECT_EQ(Fresh.size(), QSize(600, 600));
+    EXPECT_EQ(BallEngine::BallHead, nullptr);
+    EXPECT_EQ(RotX, 0);
+    EXPECT_EQ(RotY, 0);
+    EXPECT_EQ(RotZ, 0);
+    EXPECT_EQ(Fresh.Timer1->Interval(), 25u);
+    EXPECT_TRUE(Fresh.Timer1->Enabled());
+    EXPECT_EQ(Fresh.Timer2->Interval(), 60000u);
+    EXPECT_FALSE(Fresh.Timer2->Enabled());
+    EXPECT_EQ(Fresh.updateBehavior(), QOpenGLWidget::PartialUpdate);
+
+    // The context of the shown window: double-buffered RGBA 8-8-8-8, 24 bits of depth, no
+    // stencil, and the fixed-function pipeline (never a core profile).
+    const QSurfaceFormat Format = Form1->context()->format();
+    EXPECT_EQ(Format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    EXPECT_EQ(Format.redBufferSize(), 8);
+    EXPECT_EQ(Format.greenBufferSize(), 8);
+    EXPECT_EQ(Format.blueBufferSize(), 8);
+    EXPECT_EQ(Format.alphaBufferSize(), 8);
+    EXPECT_GE(Form1->format().depthBufferSize(), 24);
+    EXPECT_EQ(Form1->format().stencilBufferSize(), 0);
+    EXPECT_NE(Format.profile(), QSurfaceFormat::CoreProfile);
+}
+
+TEST_F(Visualizer, ClosingTheWindowEndsTheProgram) {
+    QTimer Failsafe;
+    Failsafe.setSingleShot(true);
+    QObject::connect(&Failsafe, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    Failsafe.start(30000);
+    QTimer::singleShot(0, [] { Form1->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(Form1->isVisible());
+}
 
 TEST_F(Visualizer, WithoutBallsTheFrameShowsTheBoxOutlineAndTheCrossOnBlack) {
     const QImage Frame = NextFrame("empty");

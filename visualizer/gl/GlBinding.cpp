@@ -88,6 +88,10 @@ bool LoadLibraries() {
     return true;
 }
 
+void* GlLibrarySymbol(const char* Name) {
+    return GlLibrary == nullptr ? nullptr : dlsym(GlLibrary, Name);
+}
+
 void BindGlFunctions(ProcResolver Resolve) {
     Bind(Gl.glClearColor, "glClearColor", Resolve);
     Bind(Gl.glEnable, "glEnable", Resolve);

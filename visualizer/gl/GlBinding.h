@@ -76,6 +76,10 @@ extern const char* GluLibraryName;
 // from the libraries already open.
 bool LoadLibraries();
 
+// The address of a symbol of the loaded GL library; null before loading or when the
+// library has no such symbol.
+void* GlLibrarySymbol(const char* Name);
+
 // Looks up a GL entry point in the current context; null when it has none.
 using ProcResolver = void* (*)(const char* name);
 
