@@ -11,8 +11,30 @@ void TLabel::SetCaption(const QString& Caption) {
     FitToCaption();
 }
 
+namespace {
+
+// A caption keeps clear of its group's frame; a number too long for the room left is
+// drawn smaller, down to this size, rather than cut off.
+constexpr int ParentFrameMargin = 2;
+constexpr int SmallestCaptionPixelSize = 7;
+
+}  // namespace
+
 void TLabel::FitToCaption() {
+    if (parentWidget() == nullptr) {
+        resize(sizeHint());
+        return;
+    }
+    setFont(parentWidget()->font());  // the full size again, after an earlier long caption
     resize(sizeHint());
+    const int Room = parentWidget()->width() - ParentFrameMargin - x();
+    QFont Smaller = font();
+    int PixelSize = QFontInfo(Smaller).pixelSize();
+    while (width() > Room && PixelSize > SmallestCaptionPixelSize) {
+        Smaller.setPixelSize(--PixelSize);
+        setFont(Smaller);
+        resize(sizeHint());
+    }
 }
 
 void TLabel::mousePressEvent(QMouseEvent* Event) {
@@ -45,13 +67,8 @@ constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
 constexpr int SmallestPixelSize = 6;
 
 bool CaptionFits(const QFont& Font, const QRect& Area, const QString& Caption) {
-    const QFontMetrics Metrics(Font);
-    for (const QString& Word : Caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (Metrics.horizontalAdvance(Word) > Area.width()) {
-            return false;
-        }
-    }
-    return Metrics.boundingRect(Area, CaptionFlags, Caption).height() <= Area.height();
+    // A word wider than the area overhangs it on both sides.
+    return Area.contains(QFontMetrics(Font).boundingRect(Area, CaptionFlags, Caption));
 }
 
 }  // namespace

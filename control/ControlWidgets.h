@@ -8,7 +8,8 @@
 #include <QSlider>
 
 // A label that is as large as its caption and reports a left click (press and
-// release on the label) as Click.
+// release on the label) as Click. A caption that would run past the parent's right edge
+// is shown in a smaller size of the font.
 class TLabel : public QLabel {
     Q_OBJECT
   public:
