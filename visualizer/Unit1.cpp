@@ -1,5 +1,9 @@
 #include "Unit1.h"
 
+#include <QCloseEvent>
+
+#include "Shell.h"
+
 double RotX = 0;
 double RotY = 0;
 double RotZ = 0;
@@ -11,3 +15,8 @@ TForm1::TForm1(QWidget* Parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+    Shell::TerminateRequest();
+    Event->accept();
+}

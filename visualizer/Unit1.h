@@ -18,6 +18,10 @@ public:
 
     TTimer* Timer1;
     TTimer* Timer2;
+
+protected:
+    // The main window: closing it ends the program.
+    void closeEvent(QCloseEvent* Event) override;
 };
 
 extern TForm1* Form1;
