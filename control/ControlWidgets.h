@@ -12,21 +12,21 @@
 // is shown in a smaller size of the font.
 class TLabel : public QLabel {
     Q_OBJECT
-  public:
+public:
     explicit TLabel(QWidget* Parent = nullptr);
 
     // Shows Caption and fits the label to it, keeping its top-left corner.
     void SetCaption(const QString& Caption);
     void FitToCaption();
 
-  signals:
+signals:
     void Click();
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
-  private:
+private:
     bool Pressed = false;
 };
 
@@ -35,7 +35,7 @@ class TLabel : public QLabel {
 // user or the program moves the thumb, and never for an unchanged one.
 class TTrackBar : public QSlider {
     Q_OBJECT
-  public:
+public:
     explicit TTrackBar(QWidget* Parent = nullptr);
 };
 
@@ -44,13 +44,13 @@ class TTrackBar : public QSlider {
 // button's font, so that it is never clipped.
 class TWrapButton : public QPushButton {
     Q_OBJECT
-  public:
+public:
     explicit TWrapButton(QWidget* Parent = nullptr);
 
     // The font the caption is drawn in: the button's font, smaller where needed.
     QFont CaptionFont() const;
     QRect CaptionRect() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* Event) override;
 };

@@ -13,7 +13,7 @@ class QCloseEvent;
 // and runs guarded: an error it raises reaches the error box and the loop goes on.
 class TForm2 : public QWidget, public Ui::TForm2 {
     Q_OBJECT
-  public:
+public:
     // Builds the window from its layout, runs FormCreate and shows the window.
     explicit TForm2(QWidget* Parent = nullptr);
 
@@ -49,10 +49,10 @@ class TForm2 : public QWidget, public Ui::TForm2 {
     void Button10Click();
     void Button11Click();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* Event) override;
 
-  private:
+private:
     void ApplyFonts();
     void FitLabels();
     void BindHandlers();

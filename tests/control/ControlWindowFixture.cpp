@@ -10,6 +10,7 @@
 
 #include "BallEngine.h"
 #include "Random.h"
+#include "Shell.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -34,6 +35,7 @@ constexpr int BoxTimeoutMs = 10000;
 }  // namespace
 
 void ControlWindowTest::SetUp() {
+    Shell::Initialize();
     ResetWorld();
     BoxWatch.setInterval(BoxWatchIntervalMs);
     QObject::connect(&BoxWatch, &QTimer::timeout, [this] { DismissBox(); });

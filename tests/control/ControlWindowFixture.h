@@ -16,7 +16,7 @@ class QLineEdit;
 class QWidget;
 
 class ControlWindowTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -24,7 +24,7 @@ class ControlWindowTest : public testing::Test {
     // dismissed with its OK button); an empty text when no box opened.
     QString ErrorBoxAfter(const std::function<void()>& Action);
 
-  private:
+private:
     void DismissBox();
 
     // Every modal box is read and dismissed as soon as it opens, so that no test

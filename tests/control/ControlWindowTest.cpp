@@ -438,7 +438,7 @@ TEST_F(ControlWindowTest, ClearAndRemoveNewestShowTheCountAndLeaveTheLastBallSho
 }
 
 class ControlWindowLoadTest : public ControlWindowTest {
-  protected:
+protected:
     void SetUp() override {
         ControlWindowTest::SetUp();
         ASSERT_TRUE(Folder.isValid());
@@ -453,7 +453,7 @@ class ControlWindowLoadTest : public ControlWindowTest {
         std::ofstream(QDir(Folder.path()).filePath("Data.txt").toStdString()) << Text;
     }
 
-  private:
+private:
     QTemporaryDir Folder;
     QString Previous;
 };
