@@ -27,13 +27,15 @@ void TLabel::FitToCaption() {
     }
     setFont(parentWidget()->font());  // the full size again, after an earlier long caption
     resize(sizeHint());
+    const int FullHeight = height();
     const int Room = parentWidget()->width() - ParentFrameMargin - x();
     QFont Smaller = font();
     int PixelSize = QFontInfo(Smaller).pixelSize();
     while (width() > Room && PixelSize > SmallestCaptionPixelSize) {
         Smaller.setPixelSize(--PixelSize);
         setFont(Smaller);
-        resize(sizeHint());
+        // The smaller caption stays centred on its row.
+        resize(sizeHint().width(), FullHeight);
     }
 }
 

@@ -1,5 +1,6 @@
 // The control window driven as a person drives it: typing into its edits, clicking its
 // buttons, boxes and labels, moving its track bars, and reading what it shows.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -166,6 +167,27 @@ TEST_F(ControlWindowTest, EveryCaptionIsWhole) {
             ADD_FAILURE() << "unexpected kind of control";
         }
     }
+}
+
+TEST_F(ControlWindowTest, TabGoesThroughEachGroupInItsOrder) {
+    Form2->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+    Click(Form2->Edit1);
+    const QStringList Expected = {
+        "Edit1",    "Edit2",     "Edit3",     "CheckBox7",  "CheckBox8",  "CheckBox9", "Edit6",
+        "Edit7",    "CheckBox5", "CheckBox6", "Edit4",      "Edit5",      "CheckBox3", "CheckBox4",
+        "Edit8",    "Edit9",     "Edit10",    "CheckBox11", "CheckBox12", "Button2",   "Button11",
+        "Button1",  "TrackBar1", "TrackBar2", "TrackBar3",  "Edit11",     "Button3",   "Button4",
+        "Button6",  "Button7",   "Button8",   "Button9",    "Button5",    "CheckBox1", "CheckBox2",
+        "Button10", "Button12",  "Edit1"};
+    QStringList Visited;
+    for (qsizetype Step = 0; Step < Expected.size(); ++Step) {
+        QWidget* Focus = QApplication::focusWidget();
+        ASSERT_NE(Focus, nullptr);
+        Visited.append(Focus->objectName());
+        QTest::keyClick(Focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(Visited, Expected);
 }
 
 TEST_F(ControlWindowTest, LabelsStayInsideTheirGroupAndClearOfTheirNeighbours) {
