@@ -66,6 +66,8 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
     Edit9->setText(Shell::RealToText(0.1));
     FitLabels();
     BindHandlers();
+    // The first control of the tab order has the focus when the window becomes active.
+    Edit1->setFocus();
     setFixedSize(DesignedWidth, DesignedHeight);
     move(DesignedLeft, DesignedTop);
     Shell::Guarded([this] { FormCreate(); });

@@ -172,7 +172,6 @@ TEST_F(ControlWindowTest, EveryCaptionIsWhole) {
 TEST_F(ControlWindowTest, TabGoesThroughEachGroupInItsOrder) {
     Form2->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
-    Click(Form2->Edit1);
     const QStringList Expected = {
         "Edit1",    "Edit2",     "Edit3",     "CheckBox7",  "CheckBox8",  "CheckBox9", "Edit6",
         "Edit7",    "CheckBox5", "CheckBox6", "Edit4",      "Edit5",      "CheckBox3", "CheckBox4",
