@@ -59,6 +59,7 @@ void Bind(Control* Source, Signal Event, TForm2* Form, void (TForm2::*Handler)()
 }  // namespace
 
 TForm2::TForm2(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
+    // Before the layout is built, so that every control takes this font as it is made.
     setFont(TahomaFont(11));
     setupUi(this);
     ApplyFonts();
