@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QStylePainter>
 
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent) {}
@@ -59,6 +60,18 @@ TTrackBar::TTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {
     setTickInterval(1);
     setSingleStep(1);
     setPageStep(2);
+}
+
+void TTrackBar::paintEvent(QPaintEvent*) {
+    // The ticks are drawn on their own: drawn together with the groove, they can take
+    // the colour of the groove's filled part.
+    QStylePainter Painter(this);
+    QStyleOptionSlider Option;
+    initStyleOption(&Option);
+    Option.subControls = QStyle::SC_SliderTickmarks;
+    Painter.drawComplexControl(QStyle::CC_Slider, Option);
+    Option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    Painter.drawComplexControl(QStyle::CC_Slider, Option);
 }
 
 TWrapButton::TWrapButton(QWidget* Parent) : QPushButton(Parent) {}

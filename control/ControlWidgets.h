@@ -37,6 +37,9 @@ class TTrackBar : public QSlider {
     Q_OBJECT
 public:
     explicit TTrackBar(QWidget* Parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
 };
 
 // A push button whose caption is wrapped at word breaks to fit the button. When a word
