@@ -207,6 +207,11 @@ TEST_F(Visualizer, ABallIsShadedWhenLitFlatAfterTheLightsOffZoneAndShadedAgainAf
     const QImage Relit = NextFrame("ball-relit");
     EXPECT_EQ(Relit.pixelColor(Centre), Middle);
     EXPECT_EQ(Relit.pixelColor(NearRim), Rim);
+
+    ClickAt(QPoint(60, 12));  // twice on: no brighter than once
+    const QImage Twice = NextFrame("ball-relit-twice");
+    EXPECT_EQ(Twice.pixelColor(Centre), Middle);
+    EXPECT_EQ(Twice.pixelColor(NearRim), Rim);
 }
 
 TEST_F(Visualizer, AWireBallShowsMostlyBackgroundInsideItsOutlineASolidOneNone) {
