@@ -23,6 +23,7 @@ constexpr double CellMargin = 1e-6;
 // Rough costs of the index's steps, in pair tests of the plain loop.
 constexpr double ContactCost = 2;
 constexpr double RefreshCost = 4;
+constexpr double ScanCost = 0.25;
 
 bool SameBits(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
@@ -36,6 +37,10 @@ void TContactIndex::Rebuild() {
         Balls.push_back(Ball);
     }
     const std::int32_t Total = Count();
+    Entries.resize(Total);
+    for (std::int32_t Position = 0; Position < Total; ++Position) {
+        Copy(Position);
+    }
     UsePlainLoop = Total < 2 || Total < IndexTuning.MinBalls;
     if (UsePlainLoop) {
         return;
@@ -45,10 +50,6 @@ void TContactIndex::Rebuild() {
 
     ChooseGrid();
     CellHead.assign(static_cast<std::size_t>(Side) * Side, -1);
-    CellOf.assign(Total, Inert);
-    NextInCell.resize(Total);
-    PrevInCell.resize(Total);
-    LargeSlot.resize(Total);
     LargeBalls.clear();
     if (OlderContacts.size() < Balls.size()) {
         OlderContacts.resize(Total);
@@ -64,6 +65,7 @@ void TContactIndex::Rebuild() {
 
     // Each ball is tested against those placed before it, so every pair once.
     for (std::int32_t Position = 0; Position < Total; ++Position) {
+        Take(Position);
         Place(Position);
         TestNeighbours(Position, true);
         if (OverBudget()) {
@@ -132,86 +134,120 @@ std::int32_t TContactIndex::ClassOf(const TBall& Ball) const {
     return CellFor(Ball.X, Ball.Y);
 }
 
+void TContactIndex::Copy(std::int32_t Position) {
+    const TBall& Ball = *Balls[Position];
+    TEntry& Entry = Entries[Position];
+    Entry.X = Ball.X;
+    Entry.Y = Ball.Y;
+    Entry.Reach = std::max(Ball.Radius, 0.0);
+}
+
+void TContactIndex::Take(std::int32_t Position) {
+    Copy(Position);
+    Entries[Position].Class = ClassOf(*Balls[Position]);
+}
+
 void TContactIndex::Place(std::int32_t Position) {
-    const std::int32_t Class = ClassOf(*Balls[Position]);
-    CellOf[Position] = Class;
-    if (Class >= 0) {
-        const std::int32_t Head = CellHead[Class];
-        NextInCell[Position] = Head;
-        PrevInCell[Position] = -1;
+    TEntry& Entry = Entries[Position];
+    if (Entry.Class >= 0) {
+        const std::int32_t Head = CellHead[Entry.Class];
+        Entry.Next = Head;
+        Entry.Prev = -1;
         if (Head >= 0) {
-            PrevInCell[Head] = Position;
+            Entries[Head].Prev = Position;
         }
-        CellHead[Class] = Position;
-    } else if (Class == Large) {
-        LargeSlot[Position] = static_cast<std::int32_t>(LargeBalls.size());
+        CellHead[Entry.Class] = Position;
+    } else if (Entry.Class == Large) {
+        Entry.LargeSlot = static_cast<std::int32_t>(LargeBalls.size());
         LargeBalls.push_back(Position);
     }
 }
 
 void TContactIndex::Unplace(std::int32_t Position) {
-    const std::int32_t Class = CellOf[Position];
-    if (Class >= 0) {
-        const std::int32_t Next = NextInCell[Position];
-        const std::int32_t Prev = PrevInCell[Position];
-        if (Prev >= 0) {
-            NextInCell[Prev] = Next;
+    const TEntry& Entry = Entries[Position];
+    if (Entry.Class >= 0) {
+        if (Entry.Prev >= 0) {
+            Entries[Entry.Prev].Next = Entry.Next;
         } else {
-            CellHead[Class] = Next;
+            CellHead[Entry.Class] = Entry.Next;
         }
-        if (Next >= 0) {
-            PrevInCell[Next] = Prev;
+        if (Entry.Next >= 0) {
+            Entries[Entry.Next].Prev = Entry.Prev;
         }
-    } else if (Class == Large) {
-        const std::int32_t Slot = LargeSlot[Position];
+    } else if (Entry.Class == Large) {
         const std::int32_t Last = LargeBalls.back();
-        LargeBalls[Slot] = Last;
-        LargeSlot[Last] = Slot;
+        LargeBalls[Entry.LargeSlot] = Last;
+        Entries[Last].LargeSlot = Entry.LargeSlot;
         LargeBalls.pop_back();
     }
-    CellOf[Position] = Inert;
 }
 
 void TContactIndex::Refresh(std::int32_t Position) {
     Work += RefreshCost;
     RemoveContacts(Position);
-    if (ClassOf(*Balls[Position]) != CellOf[Position]) {
+    TEntry& Entry = Entries[Position];
+    const std::int32_t Before = Entry.Class;
+    Take(Position);
+    const std::int32_t After = Entry.Class;
+    if (After != Before) {
+        Entry.Class = Before;
         Unplace(Position);
+        Entry.Class = After;
         Place(Position);
     }
     TestNeighbours(Position, false);
 }
 
+// Whether the pair can be in contact at all, from the copies of the centres: a touching
+// pair is never rejected. If the exact test finds contact, the computed distance is at
+// least |dx| (1 - 2 ulp) and the computed sum of the radii at most the sum of the reaches
+// (1 + 1 ulp), so |dx| stays below the bound's relative margin; a distance small enough
+// to vanish when squared stays below its absolute margin. NaN is never rejected here.
+bool TContactIndex::MayTouch(const TEntry& A, const TEntry& B) {
+    const double Bound = (A.Reach + B.Reach) * (1 + CellMargin) + 1e-150;
+    return !(std::fabs(B.X - A.X) > Bound) && !(std::fabs(B.Y - A.Y) > Bound);
+}
+
 void TContactIndex::TestNeighbours(std::int32_t Position, bool EarlierOnly) {
-    const std::int32_t Class = CellOf[Position];
+    const TEntry& Entry = Entries[Position];
+    const std::int32_t Class = Entry.Class;
     if (Class == Inert) {
         return;
     }
     const std::int32_t Limit = EarlierOnly ? Position : Count();
     if (Class == Large) {
         for (std::int32_t Other = 0; Other < Limit; ++Other) {
-            if (Other != Position && CellOf[Other] != Inert) {
-                TestPair(Position, Other);
+            const TEntry& Candidate = Entries[Other];
+            if (Other != Position && Candidate.Class != Inert) {
+                Work += ScanCost;
+                if (MayTouch(Entry, Candidate)) {
+                    TestPair(Position, Other);
+                }
             }
         }
         return;
     }
     const std::int32_t Row = Class / Side;
     const std::int32_t Column = Class % Side;
+    const std::int32_t FirstColumn = std::max(Column - 1, 0);
+    const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
     for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
          ++CellRow) {
-        for (std::int32_t CellColumn = std::max(Column - 1, 0);
-             CellColumn <= std::min(Column + 1, Side - 1); ++CellColumn) {
-            for (std::int32_t Other = CellHead[CellRow * Side + CellColumn]; Other >= 0;
-                 Other = NextInCell[Other]) {
+        for (std::int32_t CellColumn = FirstColumn; CellColumn <= LastColumn; ++CellColumn) {
+            for (std::int32_t Other = CellHead[CellRow * Side + CellColumn]; Other >= 0;) {
+                const TEntry& Candidate = Entries[Other];
                 if (Other != Position && Other < Limit) {
-                    TestPair(Position, Other);
+                    Work += ScanCost;
+                    if (MayTouch(Entry, Candidate)) {
+                        TestPair(Position, Other);
+                    }
                 }
+                Other = Candidate.Next;
             }
         }
     }
     for (const std::int32_t Other : LargeBalls) {
-        if (Other < Limit) {
+        if (Other < Limit && MayTouch(Entry, Entries[Other])) {
             TestPair(Position, Other);
         }
     }
@@ -339,21 +375,33 @@ void TContactIndex::ResolvePass() {
 }
 
 void TContactIndex::BallMoved(std::int32_t Position) {
-    if (!UsePlainLoop) {
+    if (UsePlainLoop) {
+        Copy(Position);
+    } else {
         Refresh(Position);
     }
 }
 
 void TContactIndex::PlainPassAfter(std::int32_t Newer, std::int32_t Older) {
-    // The pairs after (Newer, Older) in list order, each tested when it is reached.
+    // The pairs after (Newer, Older) in list order, each tested when it is reached. The
+    // copies of the centres let most pairs that cannot touch be passed over quickly.
     const std::int32_t Total = Count();
     for (std::int32_t First = Newer; First + 1 < Total; ++First) {
-        TBall& A = *Balls[First];
+        TEntry& EntryA = Entries[First];
         for (std::int32_t Second = First == Newer ? Older + 1 : First + 1; Second < Total;
              ++Second) {
+            TEntry& EntryB = Entries[Second];
+            if (!MayTouch(EntryA, EntryB)) {
+                continue;
+            }
+            TBall& A = *Balls[First];
             TBall& B = *Balls[Second];
             if (InContact(A, B)) {
                 ResolveContact(A, B);
+                EntryA.X = A.X;
+                EntryA.Y = A.Y;
+                EntryB.X = B.X;
+                EntryB.Y = B.Y;
             }
         }
     }

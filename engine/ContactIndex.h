@@ -30,7 +30,7 @@ namespace BallEngine {
 struct TIndexTuning {
     // Bookkeeping a pass may spend, as a share of the pair tests of one plain pass,
     // before it hands over to the plain loop.
-    double WorkRatio = 0.5;
+    double WorkRatio = 0.06;
     // Lists with fewer balls always use the plain loop.
     std::int32_t MinBalls = 12;
 };
@@ -63,6 +63,8 @@ class TContactIndex {
     void ChooseGrid();
     std::int32_t CellFor(double X, double Y) const;
     std::int32_t ClassOf(const TBall& Ball) const;
+    void Copy(std::int32_t Position);
+    void Take(std::int32_t Position);
     void Place(std::int32_t Position);
     void Unplace(std::int32_t Position);
     void Refresh(std::int32_t Position);
@@ -89,11 +91,21 @@ class TContactIndex {
     double CellsPerUnit = 0;
     std::int32_t Side = 1;
     std::vector<std::int32_t> CellHead;
-    std::vector<std::int32_t> CellOf;  // a cell, Inert or Large
-    std::vector<std::int32_t> NextInCell;
-    std::vector<std::int32_t> PrevInCell;
     std::vector<std::int32_t> LargeBalls;
-    std::vector<std::int32_t> LargeSlot;
+
+    // What the index keeps of each ball, side by side for quick neighbour scans: a copy
+    // of its centre, its radius when positive (else 0) and its place in the grid.
+    struct TEntry {
+        double X;
+        double Y;
+        double Reach;
+        std::int32_t Class;  // a cell, Inert or Large
+        std::int32_t Next;   // in the cell's list
+        std::int32_t Prev;
+        std::int32_t LargeSlot;
+    };
+    std::vector<TEntry> Entries;
+    static bool MayTouch(const TEntry& A, const TEntry& B);
 
     // Contacts: for each ball the older balls it touches (sorted) and the newer ones.
     std::vector<std::vector<std::int32_t>> OlderContacts;
