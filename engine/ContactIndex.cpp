@@ -51,13 +51,13 @@ void TContactIndex::Rebuild() {
     ChooseGrid();
     CellHead.assign(static_cast<std::size_t>(Side) * Side, -1);
     LargeBalls.clear();
-    if (OlderContacts.size() < Balls.size()) {
-        OlderContacts.resize(Total);
-        NewerContacts.resize(Total);
+    if (Contacts.size() < Balls.size()) {
+        Contacts.resize(Total);
     }
+    Links.resize(Total);
     for (std::int32_t Position = 0; Position < Total; ++Position) {
-        OlderContacts[Position].clear();
-        NewerContacts[Position].clear();
+        Contacts[Position].Older.clear();
+        Contacts[Position].Newer.clear();
     }
     const std::size_t Words = (Balls.size() + 63) / 64;
     RowBits.assign(Words, 0);
@@ -152,32 +152,33 @@ void TContactIndex::Place(std::int32_t Position) {
     if (Entry.Class >= 0) {
         const std::int32_t Head = CellHead[Entry.Class];
         Entry.Next = Head;
-        Entry.Prev = -1;
+        Links[Position].Prev = -1;
         if (Head >= 0) {
-            Entries[Head].Prev = Position;
+            Links[Head].Prev = Position;
         }
         CellHead[Entry.Class] = Position;
     } else if (Entry.Class == Large) {
-        Entry.LargeSlot = static_cast<std::int32_t>(LargeBalls.size());
+        Links[Position].LargeSlot = static_cast<std::int32_t>(LargeBalls.size());
         LargeBalls.push_back(Position);
     }
 }
 
 void TContactIndex::Unplace(std::int32_t Position) {
     const TEntry& Entry = Entries[Position];
+    const TLinks& Link = Links[Position];
     if (Entry.Class >= 0) {
-        if (Entry.Prev >= 0) {
-            Entries[Entry.Prev].Next = Entry.Next;
+        if (Link.Prev >= 0) {
+            Entries[Link.Prev].Next = Entry.Next;
         } else {
             CellHead[Entry.Class] = Entry.Next;
         }
         if (Entry.Next >= 0) {
-            Entries[Entry.Next].Prev = Entry.Prev;
+            Links[Entry.Next].Prev = Link.Prev;
         }
     } else if (Entry.Class == Large) {
         const std::int32_t Last = LargeBalls.back();
-        LargeBalls[Entry.LargeSlot] = Last;
-        Entries[Last].LargeSlot = Entry.LargeSlot;
+        LargeBalls[Link.LargeSlot] = Last;
+        Links[Last].LargeSlot = Link.LargeSlot;
         LargeBalls.pop_back();
     }
 }
@@ -264,19 +265,19 @@ void TContactIndex::TestPair(std::int32_t Position, std::int32_t Other) {
 
 void TContactIndex::AddContact(std::int32_t Newer, std::int32_t Older) {
     Work += ContactCost;
-    std::vector<std::int32_t>& Row = OlderContacts[Newer];
+    std::vector<std::int32_t>& Row = Contacts[Newer].Older;
     if (Row.empty()) {
         MarkRow(Newer);
     }
     Row.insert(std::upper_bound(Row.begin(), Row.end(), Older), Older);
-    NewerContacts[Older].push_back(Newer);
+    Contacts[Older].Newer.push_back(Newer);
 }
 
 void TContactIndex::RemoveContacts(std::int32_t Position) {
-    std::vector<std::int32_t>& Older = OlderContacts[Position];
+    std::vector<std::int32_t>& Older = Contacts[Position].Older;
     for (const std::int32_t Other : Older) {
         Work += ContactCost;
-        std::vector<std::int32_t>& Back = NewerContacts[Other];
+        std::vector<std::int32_t>& Back = Contacts[Other].Newer;
         *std::find(Back.begin(), Back.end(), Position) = Back.back();
         Back.pop_back();
     }
@@ -284,15 +285,15 @@ void TContactIndex::RemoveContacts(std::int32_t Position) {
         Older.clear();
         UnmarkRow(Position);
     }
-    for (const std::int32_t Other : NewerContacts[Position]) {
+    for (const std::int32_t Other : Contacts[Position].Newer) {
         Work += ContactCost;
-        std::vector<std::int32_t>& Row = OlderContacts[Other];
+        std::vector<std::int32_t>& Row = Contacts[Other].Older;
         Row.erase(std::lower_bound(Row.begin(), Row.end(), Position));
         if (Row.empty()) {
             UnmarkRow(Other);
         }
     }
-    NewerContacts[Position].clear();
+    Contacts[Position].Newer.clear();
 }
 
 void TContactIndex::MarkRow(std::int32_t Position) {
@@ -341,7 +342,7 @@ void TContactIndex::ResolvePass() {
         return;
     }
     std::int32_t Newer = NextRow(0);
-    std::int32_t Older = Newer >= 0 ? OlderContacts[Newer].front() : 0;
+    std::int32_t Older = Newer >= 0 ? Contacts[Newer].Older.front() : 0;
     while (Newer >= 0) {
         TBall& A = *Balls[Newer];
         TBall& B = *Balls[Older];
@@ -360,14 +361,14 @@ void TContactIndex::ResolvePass() {
             return;
         }
         // The next touching pair after (Newer, Older) in list order.
-        const std::vector<std::int32_t>& Row = OlderContacts[Newer];
+        const std::vector<std::int32_t>& Row = Contacts[Newer].Older;
         const auto Later = std::upper_bound(Row.begin(), Row.end(), Older);
         if (Later != Row.end()) {
             Older = *Later;
         } else {
             Newer = NextRow(Newer + 1);
             if (Newer >= 0) {
-                Older = OlderContacts[Newer].front();
+                Older = Contacts[Newer].Older.front();
             }
         }
     }

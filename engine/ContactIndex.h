@@ -95,21 +95,28 @@ class TContactIndex {
 
     // What the index keeps of each ball, side by side for quick neighbour scans: a copy
     // of its centre, its radius when positive (else 0) and its place in the grid.
-    struct TEntry {
+    // The fields a neighbour scan reads fill half a cache line.
+    struct alignas(32) TEntry {
         double X;
         double Y;
         double Reach;
-        std::int32_t Class;  // a cell, Inert or Large
         std::int32_t Next;   // in the cell's list
-        std::int32_t Prev;
-        std::int32_t LargeSlot;
+        std::int32_t Class;  // a cell, Inert or Large
+    };
+    struct TLinks {
+        std::int32_t Prev;       // in the cell's list
+        std::int32_t LargeSlot;  // place in LargeBalls
     };
     std::vector<TEntry> Entries;
+    std::vector<TLinks> Links;
     static bool MayTouch(const TEntry& A, const TEntry& B);
 
     // Contacts: for each ball the older balls it touches (sorted) and the newer ones.
-    std::vector<std::vector<std::int32_t>> OlderContacts;
-    std::vector<std::vector<std::int32_t>> NewerContacts;
+    struct TContacts {
+        std::vector<std::int32_t> Older;
+        std::vector<std::int32_t> Newer;
+    };
+    std::vector<TContacts> Contacts;
     // Balls with at least one older contact: one bit each, and one bit per word of them.
     std::vector<std::uint64_t> RowBits;
     std::vector<std::uint64_t> RowWords;

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -86,20 +87,33 @@ void RunFrames(benchmark::State& State, const TSnapshot& Snapshot, void (*Frame)
     ClearBalls();
 }
 
-void Sparse(benchmark::State& State, void (*Frame)()) {
-    static std::vector<std::pair<int, TSnapshot>> Scenes;
-    const int Count = static_cast<int>(State.range(0));
-    const TSnapshot* Snapshot = nullptr;
-    for (const auto& [SceneCount, Scene] : Scenes) {
-        if (SceneCount == Count) {
-            Snapshot = &Scene;
+// Scenes are made once per size and shared by the indexed and the plain runs.
+const TSnapshot& SceneOf(int Count, double Scale) {
+    struct TMade {
+        int Count;
+        double Scale;
+        TSnapshot Snapshot;
+    };
+    static std::vector<TMade> Made;
+    for (const TMade& Scene : Made) {
+        if (Scene.Count == Count && Scene.Scale == Scale) {
+            return Scene.Snapshot;
         }
     }
-    if (Snapshot == nullptr) {
-        Scenes.emplace_back(Count, MakeScene(Count, 0.01, 0.05));
-        Snapshot = &Scenes.back().second;
-    }
-    RunFrames(State, *Snapshot, Frame);
+    Made.push_back({Count, Scale, MakeScene(Count, 0.01 * Scale, 0.05 * Scale)});
+    return Made.back().Snapshot;
+}
+
+void Sparse(benchmark::State& State, void (*Frame)()) {
+    RunFrames(State, SceneOf(static_cast<int>(State.range(0)), 1), Frame);
+}
+
+// The radii shrink as the count grows, so that the balls cover the same share of the
+// box as 1,000 balls of radii 0.01 to 0.05 do: the cost of the index itself, at a
+// constant number of contacts per ball.
+void SameCover(benchmark::State& State, void (*Frame)()) {
+    const int Count = static_cast<int>(State.range(0));
+    RunFrames(State, SceneOf(Count, std::sqrt(1000.0 / Count)), Frame);
 }
 
 void Dense(benchmark::State& State, void (*Frame)()) {
@@ -112,6 +126,9 @@ void BM_SparseIndexed(benchmark::State& State) {
 }
 void BM_SparseLiteral(benchmark::State& State) {
     Sparse(State, LiteralAdvanceAndDrawBalls);
+}
+void BM_SameCoverIndexed(benchmark::State& State) {
+    SameCover(State, AdvanceAndDrawBalls);
 }
 void BM_DenseIndexed(benchmark::State& State) {
     Dense(State, AdvanceAndDrawBalls);
@@ -132,6 +149,12 @@ BENCHMARK(BM_SparseLiteral)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SameCoverIndexed)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DenseIndexed)->UseManualTime()->Unit(benchmark::kMicrosecond);
