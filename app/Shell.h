@@ -19,6 +19,10 @@ QString TitleFromExecutablePath(const QString& Path);
 // The title of this run, derived from the executable; captions both boxes.
 QString ApplicationTitle();
 
+// Readies the services for the run: the title, the decimal separator and its watch
+// for locale changes. From then on only a terminate request ends the event loop.
+void Initialize();
+
 // The error box's text for a message: a "." is appended when the message is not
 // empty and its last character sorts after ".".
 QString WithClosingPeriod(const QString& Message);
@@ -33,10 +37,15 @@ void ShowInformationBox(const QString& Text);
 // Asks the event loop to end and returns at once.
 void TerminateRequest();
 
-// Runs an event handler; an exception that escapes it goes to the error box and the
-// event loop goes on.
+// The message an error reports: what() of a standard exception, "Out of memory" for
+// a failed allocation, a general text for anything else.
+QString ExceptionMessage(std::exception_ptr Error);
+
+// Reports an exception in the error box.
 void ReportException(std::exception_ptr Error);
 
+// Runs an event handler; an exception that escapes it goes to the error box and the
+// event loop goes on.
 template <typename Handler>
 void Guarded(Handler&& Run) noexcept {
     try {
@@ -50,8 +59,8 @@ void Guarded(Handler&& Run) noexcept {
 // start and again when the locale changes.
 QString DecimalSeparator();
 void ReadDecimalSeparator();
-double TextToReal(const QString& Text);        // throws NumberText::EConvertError
-std::int32_t TextToInt(const QString& Text);   // throws NumberText::EConvertError
+double TextToReal(const QString& Text);       // throws NumberText::EConvertError
+std::int32_t TextToInt(const QString& Text);  // throws NumberText::EConvertError
 QString RealToText(double Value);
 QString IntToText(std::int64_t Value);
 

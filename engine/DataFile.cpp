@@ -1,8 +1,105 @@
-// Placeholder until the data file reader lands.
+// LoadBallsFromFile: reads "Data.txt" from the current directory in large blocks and adds
+// one ball per record.
+#include "DataFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+
 #include "BallEngine.h"
+#include "BallFileParser.h"
 
 namespace BallEngine {
 
-void LoadBallsFromFile() { throw EInOutError(2, "File not found"); }
+namespace {
+
+constexpr const char* DataFileName = "Data.txt";
+
+// True when the current directory no longer exists (it was removed while we stood in it).
+bool CurrentDirectoryRemoved() {
+    char Path[4096];
+    return getcwd(Path, sizeof Path) == nullptr && errno == ENOENT;
+}
+
+// The input/output error for a failed open or read.
+EInOutError SystemError(int Errno) {
+    switch (Errno) {
+        case ENOENT:
+            return EInOutError(2, "File not found");
+        case EMFILE:
+        case ENFILE:
+            return EInOutError(4, "Too many open files");
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return EInOutError(5, "File access denied");
+        default:
+            return EInOutError(Errno, "I/O error " + std::to_string(Errno));
+    }
+}
+
+// An open file, closed when it goes out of scope.
+class TOpenFile {
+  public:
+    explicit TOpenFile(int Descriptor) : Descriptor(Descriptor) {}
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    ~TOpenFile() { close(Descriptor); }
+    int Get() const { return Descriptor; }
+
+  private:
+    int Descriptor;
+};
+
+TOpenFile OpenDataFile() {
+    const int Descriptor = open(DataFileName, O_RDONLY | O_CLOEXEC);
+    if (Descriptor < 0) {
+        const int Errno = errno;
+        if (Errno == ENOENT && CurrentDirectoryRemoved()) {
+            throw EInOutError(3, "Invalid filename");
+        }
+        throw SystemError(Errno);
+    }
+    return TOpenFile(Descriptor);
+}
+
+// Reads the next block; an empty block at the end of the file.
+std::string_view ReadBlock(const TOpenFile& File, char* Buffer) {
+    for (;;) {
+        const ssize_t Count = read(File.Get(), Buffer, DataFileBlockSize);
+        if (Count >= 0) {
+            return std::string_view(Buffer, static_cast<std::size_t>(Count));
+        }
+        if (errno != EINTR) {
+            throw SystemError(errno);
+        }
+    }
+}
+
+void AddRecord(const TBallRecord& Record) {
+    AddBall(Record.Polygons, Record.Radius, Record.Weight, Record.ColorR, Record.ColorG,
+            Record.ColorB, Record.X, Record.Y, Record.SpeedX, Record.SpeedY);
+}
+
+}  // namespace
+
+void LoadBallsFromFile() {
+    const TOpenFile File = OpenDataFile();
+    const auto Buffer = std::make_unique_for_overwrite<char[]>(DataFileBlockSize);
+    TBallFileParser Parser(AddRecord);
+    for (;;) {
+        const std::string_view Block = ReadBlock(File, Buffer.get());
+        if (Block.empty() || !Parser.Feed(Block)) {
+            break;
+        }
+    }
+    const TBallFileStatus Status = Parser.Finish();
+    if (Status != TBallFileStatus::Complete) {
+        throw EInOutError(BallFileErrorCode(Status), BallFileErrorMessage(Status));
+    }
+}
 
 }  // namespace BallEngine

@@ -1,4 +1,8 @@
 // Wire and solid spheres through the one quadric of the run.
+//
+// Slices and stacks go to gluSphere as given. GLU bounds them itself (Mesa's GLU draws
+// at most 239 of each, so even 2147483647 costs no more than 239) and draws nothing
+// for fewer than 2 slices or 1 stack, so no polygon count can freeze or crash a frame.
 #include "Spheres.h"
 
 #include "GlBinding.h"

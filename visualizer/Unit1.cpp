@@ -1,13 +1,294 @@
 #include "Unit1.h"
 
+#include <QCloseEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include "BallEngine.h"
+#include "GlBinding.h"
+#include "Shell.h"
+#include "ui_Unit1.h"
+
 double RotX = 0;
 double RotY = 0;
 double RotZ = 0;
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* Parent)
-    : QOpenGLWidget(Parent), Timer1(new TTimer(25, true, this)), Timer2(new TTimer(60000, false, this)) {
-    setWindowTitle(QStringLiteral("Визуализатор"));
+namespace {
+
+// Double-buffered RGBA 8-8-8-8 with a 24-bit depth buffer and no stencil. No version is
+// asked for: with 3.3 or higher Mesa hands out a core profile, where none of the
+// fixed-function calls exist.
+QSurfaceFormat WindowFormat() {
+    QSurfaceFormat Format;
+    Format.setRenderableType(QSurfaceFormat::OpenGL);
+    Format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    Format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    Format.setRedBufferSize(8);
+    Format.setGreenBufferSize(8);
+    Format.setBlueBufferSize(8);
+    Format.setAlphaBufferSize(8);
+    Format.setDepthBufferSize(24);
+    Format.setStencilBufferSize(0);
+    return Format;
 }
 
-TForm1::~TForm1() = default;
+// The context's own entry point, or the GL library's where the window system hands out
+// only extension functions.
+void* ResolveFromCurrentContext(const char* Name) {
+    QOpenGLContext* Context = QOpenGLContext::currentContext();
+    if (Context == nullptr) {
+        return nullptr;
+    }
+    if (void* Address = reinterpret_cast<void*>(Context->getProcAddress(Name))) {
+        return Address;
+    }
+    return GlBinding::GlLibrarySymbol(Name);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* Parent)
+    : QOpenGLWidget(Parent),
+      Timer1(new TTimer(25, true, this)),
+      Timer2(new TTimer(60000, false, this)),
+      Layout(new Ui::TForm1) {
+    Layout->setupUi(this);
+    Image1 = Layout->Image1;
+    Image2 = Layout->Image2;
+    Image3 = Layout->Image3;
+    move(198, 141);
+    setFormat(WindowFormat());
+    // Each frame draws over the last one; Qt must not clear the image before painting.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+
+    connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
+    // Queued: the result box opens after the timer's own slot has returned, so the timer
+    // can fire again (and open a second box) while the first is open.
+    connect(
+        Timer2, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer2Timer(); }); },
+        Qt::QueuedConnection);
+    connect(Image1, &TClickZone::OnClick, this,
+            [this] { Shell::Guarded([this] { Image1Click(); }); });
+    connect(Image2, &TClickZone::OnClick, this,
+            [this] { Shell::Guarded([this] { Image2Click(); }); });
+    connect(Image3, &TClickZone::OnClick, this,
+            [this] { Shell::Guarded([this] { Image3Click(); }); });
+
+    Shell::Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    if (context() != nullptr) {
+        disconnect(context(), nullptr, this, nullptr);
+    }
+    Timer1->SetEnabled(false);
+    Timer2->SetEnabled(false);
+    Shell::Guarded([this] { FormDestroy(); });
+    delete Layout;
+}
+
+int TForm1::ClientWidth() const {
+    return static_cast<int>(width() * devicePixelRatio());
+}
+
+int TForm1::ClientHeight() const {
+    return static_cast<int>(height() * devicePixelRatio());
+}
+
+bool TForm1::MakeContextCurrent() {
+    if (!ContextReady) {
+        return false;
+    }
+    makeCurrent();
+    return QOpenGLContext::currentContext() == context();
+}
+
+// Runs DrawCalls with GL reaching the window's context, or nothing at all when that
+// context is not current: the rest of the handler (the world's step) still runs.
+template <typename Draw>
+void TForm1::WithContext(Draw&& DrawCalls) {
+    if (MakeContextCurrent()) {
+        DrawCalls();
+        return;
+    }
+    GlBinding::TStubScope NoContext;
+    DrawCalls();
+}
+
+// The steps that need no context. The context comes with the first show (initializeGL).
+void TForm1::FormCreate() {
+    GlLibraryLoaded = GlBinding::LoadLibraries();
+    if (!GlLibraryLoaded) {
+        Shell::TerminateRequest();
+        return;
+    }
+    BallEngine::ResetBallList();
+    RotX = 0;
+    RotY = 0;
+    RotZ = 0;
+}
+
+void TForm1::initializeGL() {
+    Shell::Guarded([this] {
+        if (!GlLibraryLoaded) {
+            return;  // the program is ending; GL stays unreachable
+        }
+        GlBinding::LoadLibraries();  // puts the GLU entries back after a released context
+        GlBinding::BindGlFunctions(ResolveFromCurrentContext);
+        ContextReady = true;
+        // Qt makes a new context when the window moves to another native window; the old
+        // one is released first.
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                [this] { Shell::Guarded([this] { FormDestroy(); }); });
+        SetupGL();
+    });
+}
+
+void TForm1::SetupGL() {
+    using namespace GlBinding;
+    Gl.glClearColor(0, 0, 0, 1);
+    Gl.glEnable(GL_DEPTH_TEST);
+    Gl.glEnable(GL_CULL_FACE);
+    Gl.glEnable(GL_LIGHTING);
+    Gl.glEnable(GL_LIGHT0);
+    Gl.glEnable(GL_COLOR_MATERIAL);
+}
+
+void TForm1::resizeGL(int, int) {
+    Shell::Guarded([this] { FormResize(); });
+}
+
+void TForm1::FormResize() {
+    WithContext([this] {
+        using namespace GlBinding;
+        const int Width = ClientWidth();
+        const int Height = ClientHeight();
+        Gl.glViewport(0, 0, Width, Height);
+        Gl.glMatrixMode(GL_PROJECTION);
+        Gl.glLoadIdentity();
+        Gl.glOrtho(0.0, Width, Height, 0.0, -20.0, 20.0);
+        Gl.glMatrixMode(GL_MODELVIEW);
+        Gl.glLoadIdentity();
+    });
+    bool Done = false;
+    IdleHandler(this, Done);
+}
+
+void TForm1::IdleHandler(QObject*, bool&) {}
+
+// Qt deletes the context itself; from here on no GL call reaches it.
+void TForm1::FormDestroy() {
+    if (!ContextReady) {
+        return;
+    }
+    ContextReady = false;
+    GlBinding::ResetToStubs();
+    doneCurrent();
+}
+
+void TForm1::Timer1Timer() {
+    Render();
+}
+
+void TForm1::Render() {
+    WithContext([this] {
+        using namespace GlBinding;
+        const int Width = ClientWidth();
+        const int Height = ClientHeight();
+        Gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Gl.glViewport(0, 0, Width, Height);
+        Gl.glMatrixMode(GL_PROJECTION);
+        Gl.glLoadIdentity();
+        Gl.gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 0.01,
+                          200.0);
+        Gl.glMatrixMode(GL_MODELVIEW);
+        Gl.glLoadIdentity();
+        Gl.glTranslatef(0, 0, -13);
+        Gl.glRotatef(static_cast<float>(RotX), 1, 0, 0);
+        Gl.glRotatef(static_cast<float>(RotY), 0, 1, 0);
+        Gl.glRotatef(static_cast<float>(RotZ), 0, 0, 1);
+
+        BallEngine::AdvanceAndDrawBalls();
+
+        Gl.glColor3f(1, 1, 1);
+        Gl.glBegin(GL_LINES);
+        Gl.glVertex3f(-0.5f, 0, 0);
+        Gl.glVertex3f(0.5f, 0, 0);
+        Gl.glVertex3f(0, -0.5f, 0);
+        Gl.glVertex3f(0, 0.5f, 0);
+        Gl.glEnd();
+        Gl.glBegin(GL_LINE_STRIP);
+        Gl.glVertex3f(-5, -5, 0);
+        Gl.glVertex3f(-5, 5, 0);
+        Gl.glVertex3f(5, 5, 0);
+        Gl.glVertex3f(5, -5, 0);
+        Gl.glVertex3f(-5, -5, 0);
+        Gl.glEnd();
+    });
+    // Presents the frame: the widget's paint draws nothing and shows the image as it is.
+    update();
+}
+
+void TForm1::paintGL() {}
+
+void TForm1::paintEvent(QPaintEvent* Event) {
+    QOpenGLWidget::paintEvent(Event);
+    if (!ContextReady && GlLibraryLoaded) {
+        ReportMissingContext();
+    }
+}
+
+void TForm1::ReportMissingContext() {
+    if (MissingContextReported) {
+        return;
+    }
+    MissingContextReported = true;
+    // Reported from the event loop, not from inside the paint that found it out.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            Shell::ReportError(QStringLiteral(
+                "No OpenGL rendering context could be made for the visualizer window; the "
+                "balls move but cannot be drawn"));
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::closeEvent(QCloseEvent*) {
+    Shell::TerminateRequest();
+}
+
+void TForm1::Timer2Timer() {
+    Shell::ShowInformationBox(Shell::IntToText(BallEngine::CollisionCount));
+    BallEngine::CollisionCount = 0;
+    Timer2->SetEnabled(false);
+}
+
+void TForm1::Image1Click() {
+    WithContext([] {
+        using namespace GlBinding;
+        Gl.glEnable(GL_LIGHTING);
+        Gl.glEnable(GL_LIGHT0);
+        Gl.glEnable(GL_COLOR_MATERIAL);
+    });
+}
+
+void TForm1::Image2Click() {
+    WithContext([] {
+        using namespace GlBinding;
+        Gl.glDisable(GL_LIGHTING);
+        Gl.glDisable(GL_LIGHT0);
+        Gl.glDisable(GL_COLOR_MATERIAL);
+    });
+}
+
+// A measurement counts the contacts of its own minute. A click while one runs (or while
+// its result is shown) changes nothing.
+void TForm1::Image3Click() {
+    if (Timer2->Enabled()) {
+        return;
+    }
+    BallEngine::CollisionCount = 0;
+    Timer2->SetEnabled(true);
+}

@@ -1,14 +1,21 @@
-// The visualizer window: its GL context, the frame drawn at every tick, the timers
-// and the click zones. (Placeholder until the visualizer lands.)
+// The visualizer window: its GL context, the frame drawn at every tick of Timer1 (which
+// is also the clock of the simulation), the one-minute contact count of Timer2 and the
+// three click zones.
 #pragma once
 
 #include <QOpenGLWidget>
 
+#include "ClickZone.h"
 #include "FrameTimer.h"
 
+// Scene rotation in degrees, written by the control window, read by every frame.
 extern double RotX;
 extern double RotY;
 extern double RotZ;
+
+namespace Ui {
+class TForm1;
+}
 
 class TForm1 : public QOpenGLWidget {
     Q_OBJECT
@@ -16,8 +23,51 @@ public:
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
-    TTimer* Timer1;
-    TTimer* Timer2;
+    TTimer* Timer1;      // the frame timer: one frame and one simulation step per tick
+    TTimer* Timer2;      // the one-minute contact count
+    TClickZone* Image1;  // lighting on
+    TClickZone* Image2;  // lighting off
+    TClickZone* Image3;  // starts the contact count
+
+    // Sets the render state that holds for the whole run on the current context.
+    void SetupGL();
+    // Does nothing; the resize handler calls it last.
+    void IdleHandler(QObject* Sender, bool& Done);
+    // Draws one frame and advances the world by one step.
+    void Render();
+
+    // Whether GL calls reach the window's context (false before the context exists,
+    // when it could not be made and after it is released).
+    bool HasContext() const { return ContextReady; }
+
+    void FormCreate();
+    void FormResize();
+    void FormDestroy();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Image1Click();
+    void Image2Click();
+    void Image3Click();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int Width, int Height) override;
+    void paintGL() override;
+    void paintEvent(QPaintEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    int ClientWidth() const;
+    int ClientHeight() const;
+    bool MakeContextCurrent();
+    template <typename Draw>
+    void WithContext(Draw&& DrawCalls);
+    void ReportMissingContext();
+
+    Ui::TForm1* Layout;
+    bool GlLibraryLoaded = false;
+    bool ContextReady = false;
+    bool MissingContextReported = false;
 };
 
 extern TForm1* Form1;

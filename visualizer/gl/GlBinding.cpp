@@ -16,7 +16,9 @@ void StubOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
 void StubThreeFloats(GLfloat, GLfloat, GLfloat) {}
 void StubRotate(GLfloat, GLfloat, GLfloat, GLfloat) {}
 void StubPerspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
-GLUquadric* StubNewQuadric() { return nullptr; }
+GLUquadric* StubNewQuadric() {
+    return nullptr;
+}
 void StubQuadricMode(GLUquadric*, GLenum) {}
 void StubSphere(GLUquadric*, GLdouble, GLint, GLint) {}
 
@@ -58,18 +60,22 @@ void Bind(Function& Entry, const char* Name, Resolver&& Resolve) {
 }  // namespace
 
 TGlApi Gl = Stubs;
+const char* GlLibraryName = "libGL.so.1";
+const char* GluLibraryName = "libGLU.so.1";
 
-void ResetToStubs() { Gl = Stubs; }
+void ResetToStubs() {
+    Gl = Stubs;
+}
 
 bool LoadLibraries() {
     if (GlLibrary == nullptr) {
-        GlLibrary = dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+        GlLibrary = dlopen(GlLibraryName, RTLD_NOW | RTLD_GLOBAL);
     }
     if (GlLibrary == nullptr) {
         return false;
     }
     if (GluLibrary == nullptr) {
-        GluLibrary = dlopen("libGLU.so.1", RTLD_NOW | RTLD_GLOBAL);
+        GluLibrary = dlopen(GluLibraryName, RTLD_NOW | RTLD_GLOBAL);
     }
     if (GluLibrary != nullptr) {
         auto FromGlu = [](const char* Name) { return dlsym(GluLibrary, Name); };
@@ -80,6 +86,10 @@ bool LoadLibraries() {
         Bind(Gl.gluSphere, "gluSphere", FromGlu);
     }
     return true;
+}
+
+void* GlLibrarySymbol(const char* Name) {
+    return GlLibrary == nullptr ? nullptr : dlsym(GlLibrary, Name);
 }
 
 void BindGlFunctions(ProcResolver Resolve) {
@@ -99,6 +109,14 @@ void BindGlFunctions(ProcResolver Resolve) {
     Bind(Gl.glEnd, "glEnd", Resolve);
     Bind(Gl.glPushMatrix, "glPushMatrix", Resolve);
     Bind(Gl.glPopMatrix, "glPopMatrix", Resolve);
+}
+
+TStubScope::TStubScope() : Saved(Gl) {
+    Gl = Stubs;
+}
+
+TStubScope::~TStubScope() {
+    Gl = Saved;
 }
 
 }  // namespace GlBinding

@@ -17,6 +17,9 @@ using GLfloat = float;
 using GLdouble = double;
 using GLclampf = float;
 
+// A file that includes the system's GL header too sees these GL names as its macros,
+// which have the same values.
+#ifndef GL_LINES
 inline constexpr GLenum GL_LINES = 0x0001;
 inline constexpr GLenum GL_LINE_STRIP = 0x0003;
 inline constexpr GLenum GL_DEPTH_TEST = 0x0B71;
@@ -28,6 +31,7 @@ inline constexpr GLenum GL_MODELVIEW = 0x1700;
 inline constexpr GLenum GL_PROJECTION = 0x1701;
 inline constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
 inline constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
+#endif
 inline constexpr GLenum GLU_SMOOTH = 100000;
 inline constexpr GLenum GLU_LINE = 100011;
 inline constexpr GLenum GLU_FILL = 100012;
@@ -63,9 +67,18 @@ extern TGlApi Gl;
 // Puts every entry back to its no-op stub.
 void ResetToStubs();
 
-// Loads "libGL.so.1" and "libGLU.so.1" and binds the GLU entries. Only the GL library
-// decides success; without GLU its entries stay stubs.
+// The libraries LoadLibraries opens: "libGL.so.1" and "libGLU.so.1".
+extern const char* GlLibraryName;
+extern const char* GluLibraryName;
+
+// Loads the GL and GLU libraries and binds the GLU entries. Only the GL library decides
+// success; without GLU its entries stay stubs. Loading again rebinds the GLU entries
+// from the libraries already open.
 bool LoadLibraries();
+
+// The address of a symbol of the loaded GL library; null before loading or when the
+// library has no such symbol.
+void* GlLibrarySymbol(const char* Name);
 
 // Looks up a GL entry point in the current context; null when it has none.
 using ProcResolver = void* (*)(const char* name);
@@ -73,5 +86,18 @@ using ProcResolver = void* (*)(const char* name);
 // Binds the GL entries once a context is current. Entries the resolver cannot find
 // stay stubs.
 void BindGlFunctions(ProcResolver Resolve);
+
+// Sends every call to the stubs while it lives and puts the table back as it was when
+// it ends: for code that must run while no context is current.
+class TStubScope {
+public:
+    TStubScope();
+    ~TStubScope();
+    TStubScope(const TStubScope&) = delete;
+    TStubScope& operator=(const TStubScope&) = delete;
+
+private:
+    TGlApi Saved;
+};
 
 }  // namespace GlBinding
