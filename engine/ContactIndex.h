@@ -39,7 +39,7 @@ struct TIndexTuning {
 extern TIndexTuning IndexTuning;
 
 class TContactIndex {
-  public:
+public:
     // Takes the list as it stands: list positions, grid, contacts. Valid until the list
     // changes.
     void Rebuild();
@@ -56,7 +56,7 @@ class TContactIndex {
     // True once the index has handed over to the plain loop until the next rebuild.
     bool Plain() const { return UsePlainLoop; }
 
-  private:
+private:
     static constexpr std::int32_t Inert = -1;  // can touch no ball
     static constexpr std::int32_t Large = -2;  // tested against every ball
 

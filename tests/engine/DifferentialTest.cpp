@@ -83,7 +83,7 @@ std::string DriveName(TDrive Drive) {
 
 // Draws of its own, so that scenes do not depend on the library's distributions.
 class TDraws {
-  public:
+public:
     explicit TDraws(std::uint64_t Seed) : Engine(Seed) {}
     double Unit() { return static_cast<double>(Engine() >> 11) * 0x1.0p-53; }
     double Between(double Low, double High) { return Low + (High - Low) * Unit(); }
@@ -94,7 +94,7 @@ class TDraws {
         return Values[Below(static_cast<int>(Size))];
     }
 
-  private:
+private:
     std::mt19937_64 Engine;
 };
 
@@ -104,7 +104,7 @@ const double OddRadii[] = {QuietNaN, PayloadNaN, Inf, -Inf, 0.0, -0.0, -0.2, 6, 
 const double OddOffsets[] = {0.05, 0.0, -0.0, -0.05, 1e300, -1e300, QuietNaN, Inf, -Inf, 3, 1e-300};
 
 class DifferentialTest : public TwoWorldsTest, public ::testing::WithParamInterface<TScene> {
-  protected:
+protected:
     void AddRandomBall(TDraws& Draw, TKind Kind) {
         double Radius = 0.05, X = 0, Y = 0, SpeedX = 0, SpeedY = 0;
         double Weight = Draw.Between(0.1, 3);

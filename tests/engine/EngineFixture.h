@@ -57,7 +57,7 @@ inline bool SameValue(double A, double B) {
 }
 
 class EngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { RestoreEngineState(); }
     void TearDown() override { RestoreEngineState(); }
 };

@@ -186,7 +186,7 @@ inline void RunPass(TWorld& Production, TWorld& Literal) {
 // A fixture holding the two copies; it frees both and puts back the GL table and the
 // index's tuning.
 class TwoWorldsTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         TDrawRecorder::Install();
