@@ -12,12 +12,15 @@
 // Neighbours come from a uniform grid whose cells are as wide as the largest contact
 // distance of the balls placed in it. Balls too large for the grid are kept apart and
 // tested against every ball; balls that can touch nothing (a coordinate or the radius not
-// a number, the radius minus infinity) are kept out. Every candidate pair goes through
-// the same exact contact test as the plain loop.
+// a number, the radius minus infinity) are kept out. A candidate pair whose centres are
+// too far apart on one axis is passed over at once (a check on copies of the centres
+// that can never pass over a touching pair); every other one goes through the same exact
+// contact test as the plain loop.
 //
 // When the bookkeeping of a pass grows beyond a share of what the plain loop costs (a
 // dense scene), the pass finishes as the plain loop from where it stands and the index
-// is left aside until it is rebuilt: both ways give the same result.
+// is left aside until it is rebuilt: both ways give the same result. The plain loop uses
+// the same quick check before the exact test.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +55,6 @@ public:
 
     // The ball at Position has moved outside a pass (its motion step).
     void BallMoved(std::int32_t Position);
-
-    // True once the index has handed over to the plain loop until the next rebuild.
-    bool Plain() const { return UsePlainLoop; }
 
 private:
     static constexpr std::int32_t Inert = -1;  // can touch no ball
