@@ -140,8 +140,14 @@ void TBoxWatcher::Look() {
         Boxes.push_back({TextOf(Top)});
         Index = static_cast<int>(Boxes.size()) - 1;
     }
-    if (Boxes[Index].Dismissed || !Decide(Index, Boxes[Index].Text)) {
+    if (Boxes[Index].Dismissed) {
         return;
+    }
+    if (!Decide(Index, Boxes[Index].Text)) {
+        EXPECT_FALSE(Boxes[Index].GivenUp.hasExpired()) << "a box was never answered";
+        if (!Boxes[Index].GivenUp.hasExpired()) {
+            return;
+        }
     }
     Boxes[Index].Dismissed = true;
     Dismiss(Top);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -47,13 +48,15 @@ protected:
 };
 
 // Answers the modal boxes that open while it is alive. It looks every few milliseconds;
-// Decide gets each newly seen box's text and returns whether to dismiss the box now
-// or keep it open (it is asked again at every look while the box is on top).
+// Decide gets the text of the box on top and returns whether to dismiss it now or keep
+// it open (it is asked again at every look while the box is on top). A box still open
+// after half a minute is dismissed whatever Decide says, so that a failing test ends.
 class TBoxWatcher {
 public:
     struct TSeen {
         QString Text;
         bool Dismissed = false;
+        QDeadlineTimer GivenUp{30000};
     };
     using TDecide = std::function<bool(int Index, const QString& Text)>;
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -206,6 +207,11 @@ TEST_F(Visualizer, ABallIsShadedWhenLitFlatAfterTheLightsOffZoneAndShadedAgainAf
     const QImage Relit = NextFrame("ball-relit");
     EXPECT_EQ(Relit.pixelColor(Centre), Middle);
     EXPECT_EQ(Relit.pixelColor(NearRim), Rim);
+
+    ClickAt(QPoint(60, 12));  // twice on: no brighter than once
+    const QImage Twice = NextFrame("ball-relit-twice");
+    EXPECT_EQ(Twice.pixelColor(Centre), Middle);
+    EXPECT_EQ(Twice.pixelColor(NearRim), Rim);
 }
 
 TEST_F(Visualizer, AWireBallShowsMostlyBackgroundInsideItsOutlineASolidOneNone) {
@@ -389,13 +395,18 @@ TEST_F(Visualizer, ContactsCountedWhileTheResultIsShownAreDroppedWhenItIsDismiss
     BallEngine::OffsetY = 0;
     BallEngine::AddBall(8, 1, 1, 1, 1, 1, -0.5, 0, 0, 0);
     BallEngine::AddBall(8, 1, 1, 1, 1, 1, 0.5, 0, 0, 0);
-    Form1->Timer2->SetInterval(100);
+    Form1->Timer2->SetInterval(400);
     std::int32_t CountWhenShown = -1;
+    bool Finishing = false;
     TBoxWatcher Watcher([&](int, const QString& Text) {
         if (CountWhenShown < 0) {
             CountWhenShown = Text.toInt();
         }
-        return BallEngine::CollisionCount > CountWhenShown + 10;
+        if (!Finishing && BallEngine::CollisionCount > CountWhenShown + 10) {
+            Finishing = true;
+            Form1->Timer1->SetInterval(0);  // no more contacts once the boxes are gone
+        }
+        return Finishing;
     });
     ClickAt(QPoint(550, 30));
     ASSERT_TRUE(WaitFor([&] { return !Form1->Timer2->Enabled(); }));
@@ -410,7 +421,7 @@ TEST_F(Visualizer, AResultLeftOpenForAnotherIntervalGetsASecondBoxOnTop) {
     bool TimerRanBehindFirstBox = false;
     bool TimerStoppedBySecondBox = false;
     TBoxWatcher Watcher([&](int Index, const QString&) {
-        if (Index == 1) {
+        if (Index >= 1) {
             return true;  // the second box goes first
         }
         // The first box stays until the second has come and gone.
@@ -422,9 +433,11 @@ TEST_F(Visualizer, AResultLeftOpenForAnotherIntervalGetsASecondBoxOnTop) {
         return true;
     });
     ClickAt(QPoint(550, 30));
+    // (A machine slow enough to hold the second box past a third interval gets a third.)
     ASSERT_TRUE(WaitFor([&] {
-        return Watcher.Seen().size() == 2 && Watcher.Seen()[0].Dismissed &&
-               Watcher.Seen()[1].Dismissed;
+        return Watcher.Seen().size() >= 2 &&
+               std::all_of(Watcher.Seen().begin(), Watcher.Seen().end(),
+                           [](const TBoxWatcher::TSeen& Box) { return Box.Dismissed; });
     }));
     EXPECT_TRUE(TimerRanBehindFirstBox);
     EXPECT_TRUE(TimerStoppedBySecondBox);
