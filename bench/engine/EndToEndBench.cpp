@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -190,14 +191,18 @@ int main(int argc, char** argv) {
     Shell::Initialize();
     Form1 = new TForm1();
     Form1->show();
-    QEventLoop Loop;
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!Form1->HasContext()) {
-        Loop.processEvents(QEventLoop::WaitForMoreEvents);
+        if (std::chrono::steady_clock::now() > GiveUp) {
+            std::fprintf(stderr, "The visualizer window got no GL context.\n");
+            return 1;
+        }
+        RunEventLoop(50);
     }
     benchmark::AddCustomContext("renderer", RendererName());
     TimeTheBallDrawing();
-    benchmark::AddCustomContext("window", std::to_string(Form1->width()) + " x " +
-                                              std::to_string(Form1->height()));
+    benchmark::AddCustomContext(
+        "window", std::to_string(Form1->width()) + " x " + std::to_string(Form1->height()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
