@@ -1,9 +1,11 @@
 // The collision pass: every pair of balls, the newer ball A first, is tested for
-// contact; a touching pair is counted, gets new speeds and is nudged apart.
+// contact; a touching pair is counted, gets new speeds and is nudged apart. The pass
+// finds the touching pairs through the contact index.
 #include <cmath>
 
 #include "BallEngine.h"
 #include "Collisions.h"
+#include "ContactIndex.h"
 
 namespace BallEngine {
 
@@ -56,13 +58,9 @@ void ResolveCollisions() {
     if (BallCount() < 2) {
         return;
     }
-    for (TBall* A = BallHead; A->Next != nullptr; A = A->Next) {
-        for (TBall* B = A->Next; B != nullptr; B = B->Next) {
-            if (InContact(*A, *B)) {
-                ResolveContact(*A, *B);
-            }
-        }
-    }
+    static TContactIndex Index;
+    Index.Rebuild();
+    Index.ResolvePass();
 }
 
 }  // namespace BallEngine

@@ -1,10 +1,18 @@
 // The frame pass: one walk over the list that resolves collisions before each ball's
-// step, moves the ball and draws it, newest ball first.
+// step, moves the ball and draws it, newest ball first. The collision passes go through
+// the contact index, which gives the same results as testing every pair.
 #include "BallEngine.h"
+#include "ContactIndex.h"
 #include "GlBinding.h"
 #include "Spheres.h"
 
 namespace BallEngine {
+
+namespace {
+// Kept between frames only for its memory; rebuilt at every frame, since the list may
+// have changed in between.
+TContactIndex FrameIndex;
+}  // namespace
 
 void AdvanceAndDrawBalls() {
     if (BallHead == nullptr) {
@@ -16,12 +24,18 @@ void AdvanceAndDrawBalls() {
         DrawBall(CurrentBall);
         return;
     }
-    while (CurrentBall != nullptr) {
-        ResolveCollisions();
+    // Between two passes only the ball just stepped has moved: the index re-tests it,
+    // and each pass visits the touching pairs alone.
+    FrameIndex.Rebuild();
+    const std::int32_t Total = FrameIndex.Count();
+    for (std::int32_t Position = 0; Position < Total; ++Position) {
+        CurrentBall = FrameIndex.At(Position);
+        FrameIndex.ResolvePass();
         StepBall(CurrentBall);
+        FrameIndex.BallMoved(Position);
         DrawBall(CurrentBall);
-        CurrentBall = CurrentBall->Next;
     }
+    CurrentBall = nullptr;
 }
 
 void DrawBall(TBall* Ball) {

@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "BallEngine.h"
-#include "KeepGlDriver.h"
 
 namespace VisualizerTest {
 
@@ -79,7 +78,6 @@ void Visualizer::SetUp() {
         return Form1->HasContext() && Form1->isVisible() && Form1->windowHandle()->isExposed() &&
                Form1->size() == QSize(600, 600);
     }));
-    KeepGlDriverLoaded();
 }
 
 // Lighting is left on for the next test of the same run, as a new window has it.

@@ -9,7 +9,6 @@
 
 #include "BallEngine.h"
 #include "GlRecorder.h"
-#include "KeepGlDriver.h"
 #include "Unit1.h"
 
 TEST(WithoutTheGlLibrary, TheProgramIsAskedToEndAndTheWindowNeverReachesGl) {
@@ -38,7 +37,6 @@ TEST(WithoutTheGlLibrary, TheProgramIsAskedToEndAndTheWindowNeverReachesGl) {
     const auto RecordingClear = GlBinding::Gl.glClear;
     Form1->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form1->windowHandle()->isExposed() && Ticks >= 3; }));
-    VisualizerTest::KeepGlDriverLoaded();
     EXPECT_FALSE(Form1->HasContext());
     EXPECT_TRUE(GlRecorder::Log.empty());
     EXPECT_EQ(GlBinding::Gl.glClear, RecordingClear);       // nothing was bound over the table

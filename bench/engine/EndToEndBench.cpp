@@ -1,0 +1,213 @@
+// End to end: the visualizer window at its 600 x 600, 300 balls of 20 polygons, the
+// frames drawn by Mesa's software renderer on the X display and the frame timer at its
+// 25 ms. Frames per second with the indexed frame pass and with the plain pair loops.
+//
+// The window calls BallEngine::AdvanceAndDrawBalls; this program is linked with that
+// call redirected to WrappedFramePass below (--wrap), which runs the chosen pass.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "Application.h"
+#include "BallEngine.h"
+#include "GlBinding.h"
+#include "LiteralPass.h"
+#include "Shell.h"
+#include "Unit1.h"
+
+namespace {
+
+enum class TPass { Indexed, Literal };
+TPass ChosenPass = TPass::Indexed;
+double FramePassSeconds = 0;
+double DrawingSeconds = 0;  // in the GL calls of the ball drawing, part of the frame pass
+
+constexpr int BallTotal = 300;
+constexpr int WarmUpMs = 1000;
+constexpr int MeasuredMs = 6000;
+
+}  // namespace
+
+extern "C" void __real__ZN10BallEngine19AdvanceAndDrawBallsEv();
+
+extern "C" void __wrap__ZN10BallEngine19AdvanceAndDrawBallsEv() {
+    const auto Start = std::chrono::steady_clock::now();
+    if (ChosenPass == TPass::Indexed) {
+        __real__ZN10BallEngine19AdvanceAndDrawBallsEv();
+    } else {
+        BallEngine::LiteralAdvanceAndDrawBalls();
+    }
+    FramePassSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+namespace {
+
+double Unit(std::mt19937_64& Engine) {
+    return static_cast<double>(Engine() >> 11) * 0x1.0p-53;
+}
+
+// Balls of the control window's default radius spread over the box, random speeds,
+// weights and colours, the initial parameters.
+void MakeScene() {
+    using namespace BallEngine;
+    ClearBalls();
+    Gravity = 9.81;
+    Losses = 1;
+    OffsetX = 0.05;
+    OffsetY = 0.05;
+    ExtendedPhysics = true;
+    CollisionCount = 0;
+    std::mt19937_64 Engine(2026);
+    for (int Index = 0; Index < BallTotal; ++Index) {
+        AddBall(20, 0.1, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),
+                4.9 * (2 * Unit(Engine) - 1), 4.9 * (2 * Unit(Engine) - 1),
+                0.05 * (2 * Unit(Engine) - 1), 0.05 * (2 * Unit(Engine) - 1));
+    }
+}
+
+// Times the drawing calls made within the frame pass, through the GL table. Mesa does
+// much of its work when a matrix call follows a sphere's vertices, so every entry the
+// ball drawing uses is timed, not only gluSphere.
+struct TGlTime {
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    ~TGlTime() {
+        DrawingSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    }
+};
+
+GlBinding::TGlApi Library;
+
+void TimedPush() {
+    TGlTime Time;
+    Library.glPushMatrix();
+}
+void TimedPop() {
+    TGlTime Time;
+    Library.glPopMatrix();
+}
+void TimedTranslate(GlBinding::GLfloat X, GlBinding::GLfloat Y, GlBinding::GLfloat Z) {
+    TGlTime Time;
+    Library.glTranslatef(X, Y, Z);
+}
+void TimedColor(GlBinding::GLfloat R, GlBinding::GLfloat G, GlBinding::GLfloat B) {
+    TGlTime Time;
+    Library.glColor3f(R, G, B);
+}
+void TimedStyle(GLUquadric* Quadric, GlBinding::GLenum Style) {
+    TGlTime Time;
+    Library.gluQuadricDrawStyle(Quadric, Style);
+}
+void TimedNormals(GLUquadric* Quadric, GlBinding::GLenum Normals) {
+    TGlTime Time;
+    Library.gluQuadricNormals(Quadric, Normals);
+}
+void TimedSphere(GLUquadric* Quadric, GlBinding::GLdouble Radius, GlBinding::GLint Slices,
+                 GlBinding::GLint Stacks) {
+    TGlTime Time;
+    Library.gluSphere(Quadric, Radius, Slices, Stacks);
+}
+
+// Called once the window's context is made: its entries are bound by then.
+void TimeTheBallDrawing() {
+    using GlBinding::Gl;
+    Library = Gl;
+    Gl.glPushMatrix = TimedPush;
+    Gl.glPopMatrix = TimedPop;
+    Gl.glTranslatef = TimedTranslate;
+    Gl.glColor3f = TimedColor;
+    Gl.gluQuadricDrawStyle = TimedStyle;
+    Gl.gluQuadricNormals = TimedNormals;
+    Gl.gluSphere = TimedSphere;
+}
+
+void RunEventLoop(int Milliseconds) {
+    QEventLoop Loop;
+    QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
+    Loop.exec();
+}
+
+void Frames(benchmark::State& State, TPass Pass) {
+    for (auto _ : State) {
+        ChosenPass = Pass;
+        MakeScene();
+        int Ticks = 0;
+        const QMetaObject::Connection Counting =
+            QObject::connect(Form1->Timer1, &TTimer::OnTimer, [&Ticks] { ++Ticks; });
+        RunEventLoop(WarmUpMs);
+        Ticks = 0;
+        FramePassSeconds = 0;
+        DrawingSeconds = 0;
+        const auto Start = std::chrono::steady_clock::now();
+        RunEventLoop(MeasuredMs);
+        const double Seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        QObject::disconnect(Counting);
+        State.SetIterationTime(Seconds / Ticks);
+        State.counters["fps"] = Ticks / Seconds;
+        State.counters["frame_pass_ms"] = 1000 * FramePassSeconds / Ticks;
+        State.counters["drawing_ms"] = 1000 * DrawingSeconds / Ticks;
+        State.counters["simulation_ms"] = 1000 * (FramePassSeconds - DrawingSeconds) / Ticks;
+    }
+}
+
+void BM_WindowIndexed(benchmark::State& State) {
+    Frames(State, TPass::Indexed);
+}
+void BM_WindowLiteral(benchmark::State& State) {
+    Frames(State, TPass::Literal);
+}
+
+BENCHMARK(BM_WindowIndexed)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowLiteral)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::string RendererName() {
+    Form1->makeCurrent();
+    QOpenGLContext* Context = QOpenGLContext::currentContext();
+    if (Context == nullptr) {
+        return "none";
+    }
+    const auto* Name =
+        reinterpret_cast<const char*>(Context->functions()->glGetString(GL_RENDERER));
+    return Name != nullptr ? Name : "unknown";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Shell::FixFloatingPointEnvironment();
+    Shell::TApplication Application(argc, argv);
+    Shell::Initialize();
+    Form1 = new TForm1();
+    Form1->show();
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Form1->HasContext()) {
+        if (std::chrono::steady_clock::now() > GiveUp) {
+            std::fprintf(stderr, "The visualizer window got no GL context.\n");
+            return 1;
+        }
+        RunEventLoop(50);
+    }
+    benchmark::AddCustomContext("renderer", RendererName());
+    TimeTheBallDrawing();
+    benchmark::AddCustomContext(
+        "window", std::to_string(Form1->width()) + " x " + std::to_string(Form1->height()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    BallEngine::ClearBalls();
+    delete Form1;
+    Form1 = nullptr;
+    return 0;
+}

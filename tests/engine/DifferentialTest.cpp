@@ -1,0 +1,274 @@
+// Randomized scenes from fixed seeds, run for many frames by the production frame pass
+// and by the plain pair loops, compared bit for bit after every frame, with balls added,
+// removed and cleared and parameters changed in between.
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "SceneWorlds.h"
+
+using namespace BallEngine;
+using namespace EngineTesting;
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+const double QuietNaN = std::numeric_limits<double>::quiet_NaN();
+const double NegativeNaN = -std::numeric_limits<double>::quiet_NaN();
+const double PayloadNaN = std::bit_cast<double>(std::uint64_t{0x7ff80000deadbeef});
+
+#ifdef NDEBUG
+constexpr int Frames = 400;
+constexpr int FewestBalls = 40;
+constexpr int MoreBalls = 80;
+#else
+// Sanitizer and debug builds: a shorter run of the same kinds of scenes.
+constexpr int Frames = 100;
+constexpr int FewestBalls = 30;
+constexpr int MoreBalls = 60;
+#endif
+
+enum class TKind {
+    Sparse,   // small balls spread over the box
+    Crowded,  // many contacts, chains of nudges
+    Dense,    // nearly every ball touches many others
+    Aligned,  // positions on a lattice: exact touches, coincident centres, cell borders
+    Odd,      // not-a-number, infinite, zero, negative and huge values everywhere
+    Mixed,    // a few very large balls among small ones
+};
+
+// How the production pass is driven: as it comes, always through the index, or handing
+// over to the plain loop early and at varying points.
+enum class TDrive { AsItComes, IndexOnly, EarlyHandover, Varying };
+
+struct TScene {
+    TKind Kind;
+    TDrive Drive;
+    std::uint64_t Seed;
+};
+
+std::string KindName(TKind Kind) {
+    switch (Kind) {
+        case TKind::Sparse:
+            return "Sparse";
+        case TKind::Crowded:
+            return "Crowded";
+        case TKind::Dense:
+            return "Dense";
+        case TKind::Aligned:
+            return "Aligned";
+        case TKind::Odd:
+            return "Odd";
+        case TKind::Mixed:
+            return "Mixed";
+    }
+    return "";
+}
+
+std::string DriveName(TDrive Drive) {
+    switch (Drive) {
+        case TDrive::AsItComes:
+            return "AsItComes";
+        case TDrive::IndexOnly:
+            return "IndexOnly";
+        case TDrive::EarlyHandover:
+            return "EarlyHandover";
+        case TDrive::Varying:
+            return "Varying";
+    }
+    return "";
+}
+
+// Draws of its own, so that scenes do not depend on the library's distributions.
+class TDraws {
+public:
+    explicit TDraws(std::uint64_t Seed) : Engine(Seed) {}
+    double Unit() { return static_cast<double>(Engine() >> 11) * 0x1.0p-53; }
+    double Between(double Low, double High) { return Low + (High - Low) * Unit(); }
+    int Below(int Count) { return static_cast<int>(Engine() % static_cast<std::uint64_t>(Count)); }
+    bool Chance(double Probability) { return Unit() < Probability; }
+    template <std::size_t Size>
+    double Pick(const double (&Values)[Size]) {
+        return Values[Below(static_cast<int>(Size))];
+    }
+
+private:
+    std::mt19937_64 Engine;
+};
+
+const double OddValues[] = {QuietNaN, NegativeNaN, PayloadNaN, Inf,     -Inf, 0.0,  -0.0,
+                            1e300,    -1e300,      1e-310,     -1e-310, 6,    -0.5, 1e-300};
+const double OddRadii[] = {QuietNaN, PayloadNaN, Inf, -Inf, 0.0, -0.0, -0.2, 6, 5, 1e300, 1e-310};
+const double OddOffsets[] = {0.05, 0.0, -0.0, -0.05, 1e300, -1e300, QuietNaN, Inf, -Inf, 3, 1e-300};
+
+class DifferentialTest : public TwoWorldsTest, public ::testing::WithParamInterface<TScene> {
+protected:
+    void AddRandomBall(TDraws& Draw, TKind Kind) {
+        double Radius = 0.05, X = 0, Y = 0, SpeedX = 0, SpeedY = 0;
+        double Weight = Draw.Between(0.1, 3);
+        const double Speed = Draw.Between(0.0, 0.08);
+        SpeedX = Draw.Between(-Speed, Speed);
+        SpeedY = Draw.Between(-Speed, Speed);
+        X = Draw.Between(-5, 5);
+        Y = Draw.Between(-5, 5);
+        switch (Kind) {
+            case TKind::Sparse:
+                Radius = Draw.Between(0.01, 0.08);
+                break;
+            case TKind::Crowded:
+                Radius = Draw.Between(0.1, 0.35);
+                break;
+            case TKind::Dense:
+                Radius = Draw.Between(0.3, 0.6);
+                break;
+            case TKind::Aligned:
+                Radius = Draw.Chance(0.5) ? 0.25 : 0.125;
+                X = 0.25 * Draw.Between(-20, 20);
+                X = std::round(X * 4) / 4;
+                Y = std::round(Draw.Between(-5, 5) * 4) / 4;
+                if (Draw.Chance(0.3)) {
+                    X = 0;
+                    Y = 0;
+                }
+                SpeedX = Draw.Chance(0.5) ? 0 : 0.25;
+                SpeedY = Draw.Chance(0.5) ? 0 : -0.125;
+                Weight = Draw.Chance(0.3) ? 0 : 1;
+                break;
+            case TKind::Odd:
+                Radius = Draw.Chance(0.3) ? Draw.Pick(OddRadii) : Draw.Between(0.05, 0.5);
+                if (Draw.Chance(0.15))
+                    X = Draw.Pick(OddValues);
+                if (Draw.Chance(0.15))
+                    Y = Draw.Pick(OddValues);
+                if (Draw.Chance(0.15))
+                    SpeedX = Draw.Pick(OddValues);
+                if (Draw.Chance(0.15))
+                    SpeedY = Draw.Pick(OddValues);
+                if (Draw.Chance(0.2))
+                    Weight = Draw.Pick(OddValues);
+                break;
+            case TKind::Mixed:
+                Radius = Draw.Chance(0.04) ? Draw.Between(1, 4) : Draw.Between(0.02, 0.1);
+                break;
+        }
+        AddToBoth(Draw.Below(40) - 5, Radius, Weight, Draw.Unit(), Draw.Unit(), Draw.Unit(), X, Y,
+                  SpeedX, SpeedY);
+    }
+
+    void ChangeParameter(TDraws& Draw, TKind Kind) {
+        const bool Odd = Kind == TKind::Odd || Draw.Chance(0.2);
+        switch (Draw.Below(5)) {
+            case 0:
+                SetOffsetX(Odd ? Draw.Pick(OddOffsets) : Draw.Between(0, 0.1));
+                break;
+            case 1:
+                SetOffsetY(Odd ? Draw.Pick(OddOffsets) : Draw.Between(0, 0.1));
+                break;
+            case 2: {
+                const double Values[] = {1, 0.5, 0, -1, 1.5, QuietNaN, Inf};
+                SetLosses(Odd ? Draw.Pick(Values) : Draw.Between(0.8, 1));
+                break;
+            }
+            case 3: {
+                const double Values[] = {9.81, 0, -9.81, QuietNaN, 1e308, -Inf};
+                SetGravity(Odd ? Draw.Pick(Values) : Draw.Between(-10, 10));
+                break;
+            }
+            default:
+                ExtendedPhysics = !ExtendedPhysics;
+                break;
+        }
+    }
+
+    void ApplyDrive(TDraws& Draw, TDrive Drive) {
+        switch (Drive) {
+            case TDrive::AsItComes:
+                IndexTuning = {};
+                break;
+            case TDrive::IndexOnly:
+                IndexTuning = {.WorkRatio = Inf, .MinBalls = 2};
+                break;
+            case TDrive::EarlyHandover:
+                IndexTuning = {.WorkRatio = 0.002, .MinBalls = 2};
+                break;
+            case TDrive::Varying: {
+                const double Ratios[] = {0, 1e-4, 0.003, 0.01, 0.05, 0.5, Inf};
+                IndexTuning = {.WorkRatio = Draw.Pick(Ratios), .MinBalls = 2};
+                break;
+            }
+        }
+    }
+
+    void ChangeBetweenFrames(TDraws& Draw, TKind Kind) {
+        if (Draw.Chance(0.08)) {
+            for (int Added = Draw.Below(4); Added >= 0; --Added) {
+                AddRandomBall(Draw, Kind);
+            }
+        }
+        if (Draw.Chance(0.05)) {
+            ChangeBoth(RemoveLastBall);
+        }
+        if (Draw.Chance(0.005)) {
+            ChangeBoth(ClearBalls);
+            for (int Added = Draw.Below(30); Added >= 0; --Added) {
+                AddRandomBall(Draw, Kind);
+            }
+        }
+        if (Draw.Chance(0.04)) {
+            ChangeParameter(Draw, Kind);
+        }
+        if (Draw.Chance(0.01)) {
+            ChangeBoth([] { CollisionCount = std::numeric_limits<std::int32_t>::max() - 3; });
+        }
+    }
+};
+
+TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
+    const TScene& Scene = GetParam();
+    TDraws Draw(Scene.Seed);
+    if (Scene.Kind == TKind::Odd) {
+        ChangeParameter(Draw, Scene.Kind);
+        ChangeParameter(Draw, Scene.Kind);
+    }
+    const int Start = FewestBalls + Draw.Below(MoreBalls);
+    for (int Added = 0; Added < Start; ++Added) {
+        AddRandomBall(Draw, Scene.Kind);
+    }
+    for (int Frame = 0; Frame < Frames; ++Frame) {
+        ApplyDrive(Draw, Scene.Drive);
+        if (Draw.Chance(0.03)) {
+            RunPass(Production, Literal);
+            const std::string Found = Difference(Production, Literal);
+            ASSERT_TRUE(Found.empty()) << "standalone pass before frame " << Frame << ": " << Found;
+        }
+        RunFrame(Production, Literal);
+        const std::string Found = Difference(Production, Literal);
+        ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
+        ChangeBetweenFrames(Draw, Scene.Kind);
+    }
+}
+
+std::vector<TScene> Scenes() {
+    std::vector<TScene> All;
+    const TKind Kinds[] = {TKind::Sparse,  TKind::Crowded, TKind::Dense,
+                           TKind::Aligned, TKind::Odd,     TKind::Mixed};
+    const TDrive Drives[] = {TDrive::AsItComes, TDrive::IndexOnly, TDrive::EarlyHandover,
+                             TDrive::Varying};
+    std::uint64_t Seed = 20261221;
+    for (const TKind Kind : Kinds) {
+        for (const TDrive Drive : Drives) {
+            All.push_back({Kind, Drive, Seed++});
+        }
+    }
+    return All;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(Scenes()),
+                         [](const auto& Info) {
+                             return KindName(Info.param.Kind) + DriveName(Info.param.Drive) +
+                                    std::to_string(Info.param.Seed);
+                         });
+
+}  // namespace
