@@ -4,6 +4,7 @@
 // that cannot be placed in the grid, and exact touches on cell borders.
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "SceneWorlds.h"
@@ -25,6 +26,9 @@ struct TSceneCase {
     bool ExtendedPhysics = true;
     int Frames = 20;
 };
+
+// Cases are shown by their name; the test name already carries it.
+void PrintTo(const TSceneCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 const TSceneCase SceneCases[] = {
     // The nudge of the pair (0, 2) creates (0, 1), behind the walk, and (2, 3), ahead.

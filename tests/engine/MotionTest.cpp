@@ -1,6 +1,7 @@
 // The motion step: gravity, the move by the speed, and the four walls, y before x.
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "EngineFixture.h"
@@ -22,6 +23,9 @@ struct TMotionCase {
     int Steps = 1;
     double X, Y, SpeedX, SpeedY;  // expected after the steps
 };
+
+// Cases are shown by their name; the test name already carries it.
+void PrintTo(const TMotionCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class MotionTest : public EngineTest, public ::testing::WithParamInterface<TMotionCase> {};
 
