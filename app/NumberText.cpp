@@ -215,9 +215,13 @@ TRoundedDigits RoundTo15Digits(double Magnitude) {
 
 std::string FixedText(const TRoundedDigits& Rounded, std::string_view DecimalSeparator) {
     const std::string& Digits = Rounded.Digits;
-    if (Rounded.Exponent < 0)
-        return "0" + std::string(DecimalSeparator) +
-               std::string(static_cast<std::size_t>(-Rounded.Exponent - 1), '0') + Digits;
+    if (Rounded.Exponent < 0) {
+        std::string Text("0");
+        Text.append(DecimalSeparator);
+        Text.append(static_cast<std::size_t>(-Rounded.Exponent - 1), '0');
+        Text.append(Digits);
+        return Text;
+    }
     const std::size_t IntLength = static_cast<std::size_t>(Rounded.Exponent) + 1;
     if (Digits.size() <= IntLength)
         return Digits + std::string(IntLength - Digits.size(), '0');
