@@ -15,7 +15,7 @@ void FixFloatingPointEnvironment();
 // The Qt application. An exception that still reaches the event dispatch, past the
 // guard of its handler, is reported in the error box like any other.
 class TApplication : public QApplication {
-  public:
+public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* Receiver, QEvent* Event) override;
 };

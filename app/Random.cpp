@@ -10,6 +10,8 @@ std::int32_t RandomBelow(std::int32_t n) {
         (static_cast<std::uint64_t>(RandomSeed) * static_cast<std::uint32_t>(n)) >> 32);
 }
 
-std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi) { return lo + RandomBelow(hi - lo); }
+std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi) {
+    return lo + RandomBelow(hi - lo);
+}
 
 }  // namespace Random

@@ -30,7 +30,7 @@ const QEvent::Type TerminateEvent = static_cast<QEvent::Type>(QEvent::registerEv
 
 // Receives the terminate request and watches the application for locale changes.
 class TApplicationEvents : public QObject {
-  public:
+public:
     using QObject::QObject;
 
     bool event(QEvent* Event) override {
@@ -76,10 +76,10 @@ QLocale NumericLocale() {
 // A message box placed in the middle of the screen. Qt's own placement of a box
 // without a parent allows for a guessed window frame and lands off centre.
 class TCentredBox : public QMessageBox {
-  public:
+public:
     using QMessageBox::QMessageBox;
 
-  protected:
+protected:
     void showEvent(QShowEvent* Event) override {
         QMessageBox::showEvent(Event);
         const QRect Screen = screen()->availableGeometry();

@@ -59,7 +59,7 @@ using TBallRecordSink = std::function<void(const TBallRecord&)>;
 // Every complete record goes to the sink as soon as its tenth value is read. A record cut
 // short by the end of the text, or a bad token, ends the parse: that record is dropped.
 class TBallFileParser {
-  public:
+public:
     explicit TBallFileParser(TBallRecordSink Sink);
 
     // Reads the next block. Returns false once the parse has ended (a bad token or a
@@ -68,7 +68,7 @@ class TBallFileParser {
     // Marks the end of the text and tells how the parse ended.
     TBallFileStatus Finish();
 
-  private:
+private:
     void TakeToken(std::string_view Token);
     void EndOfText();
     std::size_t TokenLimit() const;

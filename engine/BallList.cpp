@@ -17,7 +17,9 @@ bool WireMode = false;
 
 std::int32_t CollisionCount = 0;
 
-void ResetBallList() { BallHead = nullptr; }
+void ResetBallList() {
+    BallHead = nullptr;
+}
 
 void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
              double ColorB, double X, double Y, double SpeedX, double SpeedY) {
@@ -66,10 +68,20 @@ void RemoveLastBall() {
     delete Newest;
 }
 
-void SetGravity(double Value) { Gravity = Value; }
-void SetLosses(double Value) { Losses = Value; }
-void SetOffsetX(double Value) { OffsetX = Value; }
-void SetOffsetY(double Value) { OffsetY = Value; }
-void SetOffset(double Value) { Offset = Value; }
+void SetGravity(double Value) {
+    Gravity = Value;
+}
+void SetLosses(double Value) {
+    Losses = Value;
+}
+void SetOffsetX(double Value) {
+    OffsetX = Value;
+}
+void SetOffsetY(double Value) {
+    OffsetY = Value;
+}
+void SetOffset(double Value) {
+    Offset = Value;
+}
 
 }  // namespace BallEngine

@@ -43,14 +43,14 @@ EInOutError SystemError(int Errno) {
 
 // An open file, closed when it goes out of scope.
 class TOpenFile {
-  public:
+public:
     explicit TOpenFile(int Descriptor) : Descriptor(Descriptor) {}
     TOpenFile(const TOpenFile&) = delete;
     TOpenFile& operator=(const TOpenFile&) = delete;
     ~TOpenFile() { close(Descriptor); }
     int Get() const { return Descriptor; }
 
-  private:
+private:
     int Descriptor;
 };
 

@@ -59,7 +59,7 @@ const std::string& RecordText(TDigits Digits) {
 
 // A temporary folder holding Data.txt, made the current directory for the run.
 class TDataFolder {
-  public:
+public:
     explicit TDataFolder(const std::string& Text) {
         std::string Template = (fs::temp_directory_path() / "ballbox-bench-XXXXXX").string();
         if (mkdtemp(Template.data()) == nullptr) {
@@ -75,7 +75,7 @@ class TDataFolder {
         fs::remove_all(Folder);
     }
 
-  private:
+private:
     fs::path Folder;
     fs::path Home;
 };

@@ -38,7 +38,7 @@ std::size_t OpenDescriptorCount() {
 
 // Each test stands in a fresh empty folder of its own with an empty ball list.
 class DataFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ClearBalls();
         Home = fs::current_path();

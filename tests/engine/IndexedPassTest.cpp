@@ -28,7 +28,9 @@ struct TSceneCase {
 };
 
 // Cases are shown by their name; the test name already carries it.
-void PrintTo(const TSceneCase& Case, std::ostream* Out) { *Out << Case.Name; }
+void PrintTo(const TSceneCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 const TSceneCase SceneCases[] = {
     // The nudge of the pair (0, 2) creates (0, 1), behind the walk, and (2, 3), ahead.

@@ -25,7 +25,9 @@ struct TMotionCase {
 };
 
 // Cases are shown by their name; the test name already carries it.
-void PrintTo(const TMotionCase& Case, std::ostream* Out) { *Out << Case.Name; }
+void PrintTo(const TMotionCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class MotionTest : public EngineTest, public ::testing::WithParamInterface<TMotionCase> {};
 

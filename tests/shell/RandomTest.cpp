@@ -10,7 +10,7 @@
 namespace {
 
 class RandomSequence : public testing::Test {
-  protected:
+protected:
     void SetUp() override { Random::RandomSeed = 0; }
 };
 

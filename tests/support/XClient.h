@@ -53,7 +53,7 @@ std::string DefaultExecutable();
 
 // A started program. Ending the object kills the program if it still runs.
 class TProgram {
-  public:
+public:
     // Starts Executable with no arguments in WorkingFolder, with the environment of
     // the test (DISPLAY included). Throws std::runtime_error when it cannot start.
     static TProgram Start(const std::string& WorkingFolder,
@@ -70,7 +70,7 @@ class TProgram {
     // ended it), or nothing when it still runs after Timeout.
     std::optional<int> WaitForExit(std::chrono::milliseconds Timeout);
 
-  private:
+private:
     explicit TProgram(int Pid) : ProcessId(Pid) {}
     bool Reap(bool Block);
 
@@ -80,7 +80,7 @@ class TProgram {
 
 // A connection to the X display named by $DISPLAY.
 class TDisplay {
-  public:
+public:
     TDisplay();  // throws std::runtime_error when the display cannot be opened
     ~TDisplay();
     TDisplay(const TDisplay&) = delete;
@@ -118,7 +118,7 @@ class TDisplay {
     // Whether the input focus is the window or one of its descendants.
     bool HasInputFocus(TWindow Window);
 
-  private:
+private:
     struct TState;
     TState* State;
 };
