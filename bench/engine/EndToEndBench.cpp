@@ -20,12 +20,15 @@
 
 #include "Application.h"
 #include "BallEngine.h"
+#include "BenchScenes.h"
 #include "GlBinding.h"
 #include "LiteralPass.h"
 #include "Shell.h"
 #include "Unit1.h"
 
 namespace {
+
+using BenchScenes::Unit;
 
 enum class TPass { Indexed, Literal };
 TPass ChosenPass = TPass::Indexed;
@@ -53,21 +56,11 @@ extern "C" void __wrap__ZN10BallEngine19AdvanceAndDrawBallsEv() {
 
 namespace {
 
-double Unit(std::mt19937_64& Engine) {
-    return static_cast<double>(Engine() >> 11) * 0x1.0p-53;
-}
-
 // Balls of the control window's default radius spread over the box, random speeds,
 // weights and colours, the initial parameters.
 void MakeScene() {
     using namespace BallEngine;
-    ClearBalls();
-    Gravity = 9.81;
-    Losses = 1;
-    OffsetX = 0.05;
-    OffsetY = 0.05;
-    ExtendedPhysics = true;
-    CollisionCount = 0;
+    BenchScenes::StartAfresh();
     std::mt19937_64 Engine(2026);
     for (int Index = 0; Index < BallTotal; ++Index) {
         AddBall(20, 0.1, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),

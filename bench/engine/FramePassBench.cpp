@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "BenchScenes.h"
 #include "LiteralPass.h"
 
 namespace {
+
+using BenchScenes::Unit;
 
 using namespace BallEngine;
 
@@ -27,20 +30,10 @@ struct TSnapshot {
     std::int32_t Collisions = 0;
 };
 
-double Unit(std::mt19937_64& Engine) {
-    return static_cast<double>(Engine() >> 11) * 0x1.0p-53;
-}
-
 // Radii from MinRadius to MaxRadius spread over the box, random speeds and weights,
 // the initial parameters.
 TSnapshot MakeScene(int Count, double MinRadius, double MaxRadius) {
-    ClearBalls();
-    Gravity = 9.81;
-    Losses = 1;
-    OffsetX = 0.05;
-    OffsetY = 0.05;
-    ExtendedPhysics = true;
-    CollisionCount = 0;
+    BenchScenes::StartAfresh();
     std::mt19937_64 Engine(12345 + Count);
     for (int Index = 0; Index < Count; ++Index) {
         const double Radius = MinRadius + (MaxRadius - MinRadius) * Unit(Engine);
