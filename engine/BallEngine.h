@@ -83,4 +83,7 @@ public:
 // Throws EInOutError; the balls of the records read before the error stay.
 void LoadBallsFromFile();
 
+// The same reading on any path: a bare name is looked up in the current directory.
+void LoadBallsFromPath(const std::string& Path);
+
 }  // namespace BallEngine

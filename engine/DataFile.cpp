@@ -1,8 +1,9 @@
-// LoadBallsFromFile: reads "Data.txt" from the current directory in large blocks and adds
-// one ball per record.
+// LoadBallsFromFile and LoadBallsFromPath: read a ball file in large blocks and add one
+// ball per record. The load button reads "Data.txt" from the current directory.
 #include "DataFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,18 @@ constexpr const char* DataFileName = "Data.txt";
 bool CurrentDirectoryRemoved() {
     char Path[4096];
     return getcwd(Path, sizeof Path) == nullptr && errno == ENOENT;
+}
+
+// True when the folder that holds Path does not exist: the current directory for a bare
+// name (it may have been removed while we stood in it), the named folder otherwise.
+bool FolderOfPathMissing(const std::string& Path) {
+    const std::size_t Slash = Path.rfind('/');
+    if (Slash == std::string::npos) {
+        return CurrentDirectoryRemoved();
+    }
+    const std::string Folder = Slash == 0 ? std::string("/") : Path.substr(0, Slash);
+    struct stat Status;
+    return stat(Folder.c_str(), &Status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 // The input/output error for a failed open or read.
@@ -54,11 +67,11 @@ private:
     int Descriptor;
 };
 
-TOpenFile OpenDataFile() {
-    const int Descriptor = open(DataFileName, O_RDONLY | O_CLOEXEC);
+TOpenFile OpenBallFile(const std::string& Path) {
+    const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (Descriptor < 0) {
         const int Errno = errno;
-        if (Errno == ENOENT && CurrentDirectoryRemoved()) {
+        if (Errno == ENOENT && FolderOfPathMissing(Path)) {
             throw EInOutError(3, "Invalid filename");
         }
         throw SystemError(Errno);
@@ -87,7 +100,11 @@ void AddRecord(const TBallRecord& Record) {
 }  // namespace
 
 void LoadBallsFromFile() {
-    const TOpenFile File = OpenDataFile();
+    LoadBallsFromPath(DataFileName);
+}
+
+void LoadBallsFromPath(const std::string& Path) {
+    const TOpenFile File = OpenBallFile(Path);
     const auto Buffer = std::make_unique_for_overwrite<char[]>(DataFileBlockSize);
     TBallFileParser Parser(AddRecord);
     for (;;) {

@@ -228,6 +228,7 @@ void TForm1::Render() {
     });
     // Presents the frame: the widget's paint draws nothing and shows the image as it is.
     update();
+    emit WorldAdvanced();
 }
 
 void TForm1::paintGL() {}

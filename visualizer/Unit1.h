@@ -49,6 +49,10 @@ public:
     void Image2Click();
     void Image3Click();
 
+signals:
+    // The world has advanced by one frame pass; read-outs of the state listen to it.
+    void WorldAdvanced();
+
 protected:
     void initializeGL() override;
     void resizeGL(int Width, int Height) override;
