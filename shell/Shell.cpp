@@ -103,7 +103,7 @@ QString TitleFromExecutablePath(const QString& Path) {
     if (Name.isEmpty())
         return Name;
     const qsizetype FirstLength = Name.front().isHighSurrogate() && Name.size() > 1 ? 2 : 1;
-    return Name.left(FirstLength).toUpper() + Name.mid(FirstLength).toLower();
+    return Name.left(FirstLength) + Name.mid(FirstLength).toLower();
 }
 
 QString ApplicationTitle() {

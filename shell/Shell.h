@@ -11,9 +11,9 @@
 
 namespace Shell {
 
-// "ballbox" from "/usr/bin/ballbox.bin" is "Ballbox": the file name without its
-// folder and without everything from its first ".", the letters after the first
-// in lower case.
+// "ballbox" from "/usr/bin/ballbox.bin", "Ballbox" from "/opt/BallBox": the file name
+// without its folder and without everything from its first "."; the first character
+// stays as it is and the letters after it are turned to lower case.
 QString TitleFromExecutablePath(const QString& Path);
 
 // The title of this run, derived from the executable; captions both boxes.

@@ -73,7 +73,7 @@ TEST(StagedInstall, MenuEntryStartsTheInstalledProgramWithItsIcon) {
         QString Value;
     } Cases[] = {
         {"Type", "Application"},
-        {"Name", "Ballbox"},
+        {"Name", "ballbox"},
         {"Exec", "ballbox"},
         {"Icon", "ballbox"},
         {"Terminal", "false"},

@@ -78,7 +78,8 @@ TEST(StagedProgramMenuFolder, LoadButtonFindsTheExampleBall) {
     Display.Click(Started.Control, LoadButtonX, LoadButtonY);
     EXPECT_TRUE(XClient::WaitUntil([&] { return ShowsARedBall(Display, Started.Visualizer); }, 30s))
         << "no red ball in the visualizer after loading the example";
-    EXPECT_FALSE(Display.FindWindow("Ballbox", Started.Program.Pid())) << "an error box opened";
+    // An error box is captioned with the executable's name.
+    EXPECT_FALSE(Display.FindWindow("ballbox", Started.Program.Pid())) << "an error box opened";
 
     Display.Close(Started.Control);
     EXPECT_EQ(Started.Program.WaitForExit(60s), 0);

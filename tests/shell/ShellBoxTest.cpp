@@ -101,7 +101,7 @@ TEST(ErrorBox, ReportsAnErrorOfATimerHandlerWhileTheTimersGoOn) {
         Ticker.start(5);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.Answered && NoModalBox(); }, Timeout));
         EXPECT_FALSE(RanOn);
-        EXPECT_EQ(Seen.Title, "Shell_box_test");
+        EXPECT_EQ(Seen.Title, "shell_box_test");
         EXPECT_EQ(Seen.Text, Case.Text);
         EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
         EXPECT_EQ(Seen.Buttons, QStringList{"OK"});
@@ -128,7 +128,7 @@ TEST(InformationBox, ShowsTheTextCentredAndReturnsWhenDismissed) {
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Returned; }, Timeout));
     EXPECT_FALSE(ReturnedWhileOpen);
-    EXPECT_EQ(Seen.Title, "Shell_box_test");
+    EXPECT_EQ(Seen.Title, "shell_box_test");
     EXPECT_EQ(Seen.Text, "Contacts: 17");
     EXPECT_EQ(Seen.Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Seen.Buttons, QStringList{"OK"});

@@ -17,13 +17,15 @@ namespace {
 
 TEST(ApplicationTitle, FromTheExecutableFileName) {
     const std::pair<QString, QString> Cases[] = {
-        {"/usr/bin/ballbox", "Ballbox"},
-        {"ballbox", "Ballbox"},
+        {"/usr/bin/ballbox", "ballbox"},
+        {"ballbox", "ballbox"},
         {"/opt/BallBox.bin", "Ballbox"},
         {"/usr/bin/BALLBOX", "Ballbox"},
-        {"/home/a.b/ballbox.tar.gz", "Ballbox"},
-        {"/tmp/2go", "2go"},
-        {"/tmp/мячи.bin", "Мячи"},
+        {"/usr/bin/bALLBOX", "ballbox"},
+        {"/home/a.b/ballbox.tar.gz", "ballbox"},
+        {"/tmp/2GO", "2go"},
+        {"/tmp/мячи.bin", "мячи"},
+        {"/tmp/МЯЧИ.bin", "Мячи"},
         {"/usr/bin/.hidden", ""},
         {"/usr/bin/", ""},
     };
