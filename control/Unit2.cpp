@@ -8,6 +8,7 @@
 #include "ControlFont.h"
 #include "ControlWidgets.h"
 #include "Random.h"
+#include "ScreenFit.h"
 #include "Shell.h"
 #include "Unit1.h"
 
@@ -70,7 +71,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
     // The first control of the tab order has the focus when the window becomes active.
     Edit1->setFocus();
     setFixedSize(DesignedWidth, DesignedHeight);
-    move(DesignedLeft, DesignedTop);
+    Shell::PlaceOnScreen(this, QPoint(DesignedLeft, DesignedTop), Shell::TFit::Move);
     Shell::Guarded([this] { FormCreate(); });
     show();
 }

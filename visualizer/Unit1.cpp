@@ -6,6 +6,7 @@
 
 #include "BallEngine.h"
 #include "GlBinding.h"
+#include "ScreenFit.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -57,7 +58,7 @@ TForm1::TForm1(QWidget* Parent)
     Image1 = Layout->Image1;
     Image2 = Layout->Image2;
     Image3 = Layout->Image3;
-    move(198, 141);
+    Shell::PlaceOnScreen(this, QPoint(198, 141), Shell::TFit::MoveShrinkSquare);
     setFormat(WindowFormat());
     // Each frame draws over the last one; Qt must not clear the image before painting.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
