@@ -6,10 +6,15 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <iostream>
 #include <new>
@@ -73,18 +78,45 @@ QLocale NumericLocale() {
     return QLocale::system();
 }
 
-// A message box placed in the middle of the screen. Qt's own placement of a box
-// without a parent allows for a guessed window frame and lands off centre.
+// The width a window manager's title bar needs to show Title whole: the text in a bold
+// title font, and room for the window menu, three buttons and the margins, each about as
+// wide as the bar is high.
+int CaptionWidth(const QString& Title) {
+    QFont Font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    Font.setBold(true);
+    const QFontMetrics Metrics(Font);
+    const int BarHeight = Metrics.height() + 8;
+    return Metrics.horizontalAdvance(Title) + 5 * BarHeight;
+}
+
+// A message box placed in the middle of the screen, wide enough for its caption. Qt's
+// own placement of a box without a parent allows for a guessed window frame and lands
+// off centre, and its size follows the text alone.
 class TCentredBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
 protected:
     void showEvent(QShowEvent* Event) override {
+        ReserveCaptionWidth();
         QMessageBox::showEvent(Event);
         const QRect Screen = screen()->availableGeometry();
         move(Screen.center() - QPoint(width() / 2, height() / 2));
     }
+
+private:
+    // The box sizes itself to its layout, so the caption's width goes in as an empty
+    // row of the layout, under the text and the button.
+    void ReserveCaptionWidth() {
+        auto* Grid = qobject_cast<QGridLayout*>(layout());
+        if (Grid == nullptr || CaptionRoom != nullptr)
+            return;
+        CaptionRoom = new QSpacerItem(CaptionWidth(windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed);
+        Grid->addItem(CaptionRoom, Grid->rowCount(), 0, 1, Grid->columnCount());
+    }
+
+    QSpacerItem* CaptionRoom = nullptr;
 };
 
 void ShowErrorBox(const QString& Message) {

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -32,6 +34,7 @@ struct TBoxSeen {
     Qt::WindowModality Modality = Qt::NonModal;
     QPoint Centre;
     QPoint ScreenCentre;
+    int Width = 0;
     bool KeptTicking = false;
 };
 
@@ -53,6 +56,7 @@ void AnswerNextBox(TBoxSeen& Seen, const int* Ticks = nullptr) {
             Seen.Buttons << Button->text();
         Seen.Modality = Box->windowModality();
         Seen.Centre = Box->frameGeometry().center();
+        Seen.Width = Box->width();
         Seen.ScreenCentre = Box->screen()->availableGeometry().center();
         if (Ticks != nullptr) {
             const int TicksAtOpen = *Ticks;
@@ -122,14 +126,14 @@ TEST(InformationBox, ShowsTheTextCentredAndReturnsWhenDismissed) {
     TBoxSeen Seen;
     AnswerNextBox(Seen, &Ticks);
     QTimer::singleShot(0, [&] {
-        Shell::ShowInformationBox("Contacts: 17");
+        Shell::ShowInformationBox("17");
         ReturnedWhileOpen = !Seen.Answered;
         Returned = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Returned; }, Timeout));
     EXPECT_FALSE(ReturnedWhileOpen);
     EXPECT_EQ(Seen.Title, "shell_box_test");
-    EXPECT_EQ(Seen.Text, "Contacts: 17");
+    EXPECT_EQ(Seen.Text, "17");
     EXPECT_EQ(Seen.Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Seen.Buttons, QStringList{"OK"});
     EXPECT_EQ(Seen.Modality, Qt::ApplicationModal);
@@ -137,6 +141,13 @@ TEST(InformationBox, ShowsTheTextCentredAndReturnsWhenDismissed) {
         << Seen.Centre.x() << "," << Seen.Centre.y() << " vs " << Seen.ScreenCentre.x() << ","
         << Seen.ScreenCentre.y();
     EXPECT_TRUE(Seen.KeptTicking);
+
+    // A window manager's title bar shows the caption in full: its text in a bold title
+    // font, beside at least three buttons about as wide as the text is high.
+    QFont TitleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    TitleFont.setBold(true);
+    const QFontMetrics Title(TitleFont);
+    EXPECT_GE(Seen.Width, Title.horizontalAdvance(Seen.Title) + 3 * Title.height());
 }
 
 TEST(StartUp, AnEscapingErrorShowsTheApplicationErrorBoxAndGivesCodeOne) {
