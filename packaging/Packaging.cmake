@@ -25,6 +25,12 @@ install(FILES ${BALLBOX_PACKAGING_DIR}/ballbox.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/Data.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/ballbox)
+# The software centre's description of the program, named by its component id, and the
+# manual page.
+install(FILES ${BALLBOX_PACKAGING_DIR}/org.example.ballbox.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${BALLBOX_PACKAGING_DIR}/ballbox.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

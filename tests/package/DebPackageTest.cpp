@@ -93,7 +93,7 @@ TEST(DebPackage, DependsOnTheLinkedLibrariesAndTheRunTimePackages) {
         EXPECT_TRUE(Names.contains(RunTime)) << RunTime;
 }
 
-TEST(DebPackage, HoldsExactlyTheProgramItsMenuEntryIconAndExample) {
+TEST(DebPackage, HoldsExactlyTheProgramItsMenuEntryIconExampleDescriptionAndManual) {
     const QMap<QString, PackedFile> Files = PackedFiles();
     const struct {
         const char* Path;
@@ -103,6 +103,8 @@ TEST(DebPackage, HoldsExactlyTheProgramItsMenuEntryIconAndExample) {
         {"./usr/share/applications/ballbox.desktop", "-rw-r--r--"},
         {"./usr/share/icons/hicolor/scalable/apps/ballbox.svg", "-rw-r--r--"},
         {"./usr/share/ballbox/Data.txt", "-rw-r--r--"},
+        {"./usr/share/metainfo/org.example.ballbox.metainfo.xml", "-rw-r--r--"},
+        {"./usr/share/man/man1/ballbox.1", "-rw-r--r--"},
     };
     for (const auto& File : Expected) {
         ASSERT_TRUE(Files.contains(File.Path)) << File.Path;

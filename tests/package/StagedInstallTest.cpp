@@ -1,15 +1,19 @@
 // What `cmake --install <build> --prefix <folder>` puts into a folder: the program, its
-// menu entry, its icon and the example data file. The fixture test package_make_staging
+// menu entry, its icon, the example data file, its software centre description and its
+// manual page. The fixture test package_make_staging
 // installs the build tree into BALLBOX_STAGING_FOLDER once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMultiMap>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "CommandLine.h"
 #include "DesktopEntry.h"
@@ -20,6 +24,21 @@ const QString Staging = QStringLiteral(BALLBOX_STAGING_FOLDER);
 const QString SourceFolder = QStringLiteral(BALLBOX_SOURCE_FOLDER);
 const QString EntryPath = Staging + "/share/applications/ballbox.desktop";
 const QString IconPath = Staging + "/share/icons/hicolor/scalable/apps/ballbox.svg";
+const QString MetainfoFolder = Staging + "/share/metainfo";
+const QString ManualPath = Staging + "/share/man/man1/ballbox.1";
+
+// The texts of the elements of an XML file that hold only text, by element name.
+QMultiMap<QString, QString> ElementTexts(const QByteArray& Xml, const QStringList& Names) {
+    QMultiMap<QString, QString> Texts;
+    QXmlStreamReader Reader(Xml);
+    while (!Reader.atEnd()) {
+        if (Reader.readNext() == QXmlStreamReader::StartElement &&
+            Names.contains(Reader.name().toString()))
+            Texts.insert(Reader.name().toString(), Reader.readElementText().simplified());
+    }
+    EXPECT_FALSE(Reader.hasError()) << Reader.errorString().toStdString();
+    return Texts;
+}
 
 QImage RenderIcon(int Size) {
     QTemporaryDir Folder;
@@ -42,6 +61,8 @@ TEST(StagedInstall, PutsEveryFileInItsStandardFolder) {
         {"share/applications/ballbox.desktop", false},
         {"share/icons/hicolor/scalable/apps/ballbox.svg", false},
         {"share/ballbox/Data.txt", false},
+        {"share/metainfo/org.example.ballbox.metainfo.xml", false},
+        {"share/man/man1/ballbox.1", false},
     };
     for (const auto& File : Files) {
         const QFileInfo Info(Staging + "/" + File.Path);
@@ -121,5 +142,50 @@ TEST(StagedInstall, IconShowsLitColouredBallsInABoxOnADarkGround) {
         EXPECT_GE(Hues.size(), 3) << Size;
         EXPECT_GT(Highlights, 0) << Size;
         EXPECT_GT(Shadows, 0) << Size;
+    }
+}
+
+TEST(StagedInstall, SoftwareCentreDescriptionPassesTheValidator) {
+    const QStringList Files = QDir(MetainfoFolder).entryList({"*.xml"}, QDir::Files);
+    ASSERT_EQ(Files, QStringList{"org.example.ballbox.metainfo.xml"});
+    const QString Path = MetainfoFolder + "/" + Files.front();
+    const CommandResult Result = RunCommand("appstreamcli", {"validate", "--no-net", Path});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Output.toStdString() << Result.Errors.toStdString();
+
+    const auto Texts = ElementTexts(
+        ReadWholeFile(Path),
+        {"id", "name", "project_license", "summary", "p", "content_rating", "launchable", "image"});
+    EXPECT_EQ(Texts.value("id") + ".metainfo.xml", Files.front());
+    EXPECT_EQ(Texts.value("name"), "ballbox");
+    EXPECT_EQ(Texts.value("project_license"), "MIT");
+    EXPECT_FALSE(Texts.value("summary").isEmpty());
+    EXPECT_GT(Texts.values("p").size(), 0) << "no description";
+    EXPECT_TRUE(Texts.contains("content_rating"));
+    // It names the menu entry that was installed and the project's screenshot.
+    EXPECT_TRUE(QFileInfo(Staging + "/share/applications/" + Texts.value("launchable")).isFile())
+        << Texts.value("launchable").toStdString();
+    const QString Screenshot = Texts.value("image");
+    EXPECT_TRUE(Screenshot.startsWith("https://") && Screenshot.endsWith("/docs/screenshot.png"))
+        << Screenshot.toStdString();
+    EXPECT_TRUE(QFileInfo(SourceFolder + "/docs/screenshot.png").isFile());
+}
+
+TEST(StagedInstall, ManualPageRendersWithoutWarnings) {
+    for (const char* Locale : {"C.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(Locale);
+        const CommandResult Result = RunCommand("env", {QString("LC_ALL=") + Locale, "MANWIDTH=80",
+                                                        "man", "--warnings", "-l", ManualPath});
+        EXPECT_EQ(Result.ExitCode, 0);
+        EXPECT_TRUE(Result.Errors.isEmpty()) << Result.Errors.toStdString();
+        const QString Page = QString::fromUtf8(Result.Output);
+        // The windows, the keys, the command line and the file format.
+        for (const char* Part : {"NAME",        "SYNOPSIS",     "WINDOWS",
+                                 "KEYS",        "OPTIONS",      "FILE FORMAT",
+                                 "EXIT STATUS", "Визуализатор", "Управляющее окно",
+                                 "--batch",     "--frames",     "--stats",
+                                 "--paused",    "--help",       "--version",
+                                 "Ctrl+S",      "Ctrl+O",       "F2",
+                                 "Space",       "ten values"})
+            EXPECT_TRUE(Page.contains(QString::fromUtf8(Part))) << Part;
     }
 }
