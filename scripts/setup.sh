@@ -13,6 +13,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     dpkg-dev file desktop-file-utils librsvg2-bin
     appstream man-db groff-base
+    openbox
 )
 
 missing=()

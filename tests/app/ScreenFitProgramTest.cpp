@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "XClient.h"
@@ -22,43 +23,68 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// An Xvfb server with one screen of the given size ("1600x1000"), ended with the object.
-class TVirtualScreen {
+// A program started with Arguments, ended with the object. KeepOpen is a file
+// descriptor the program inherits.
+class TChild {
 public:
-    explicit TVirtualScreen(const std::string& Size) {
-        int Pipe[2];
-        if (pipe(Pipe) != 0)
-            throw std::runtime_error("no pipe for Xvfb");
-        const std::string Screen = Size + "x24";
-        const std::string DisplayFd = std::to_string(Pipe[1]);
-        Server = fork();
-        if (Server == 0) {
-            close(Pipe[0]);
-            execlp("Xvfb", "Xvfb", "-displayfd", DisplayFd.c_str(), "-screen", "0", Screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+    explicit TChild(const std::vector<std::string>& Arguments, int KeepOpen = -1) {
+        std::vector<char*> Pointers;
+        for (const std::string& Argument : Arguments)
+            Pointers.push_back(const_cast<char*>(Argument.c_str()));
+        Pointers.push_back(nullptr);
+        Pid = fork();
+        if (Pid < 0)
+            throw std::runtime_error("cannot start " + Arguments.front());
+        if (Pid == 0) {
+            for (int Fd = 3; Fd < 256; ++Fd)
+                if (Fd != KeepOpen)
+                    close(Fd);
+            execvp(Pointers.front(), Pointers.data());
             _exit(127);
         }
-        close(Pipe[1]);
+    }
+    ~TChild() {
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+private:
+    pid_t Pid = -1;
+};
+
+// An Xvfb server with one screen of the given size ("1600x1000").
+class TVirtualScreen {
+public:
+    explicit TVirtualScreen(const std::string& Size)
+        : Pipe(OpenPipe()),
+          Server({"Xvfb", "-displayfd", std::to_string(Pipe.second), "-screen", "0", Size + "x24",
+                  "-nolisten", "tcp"},
+                 Pipe.second) {
+        close(Pipe.second);
         char Number[16] = {};
-        const ssize_t Read = read(Pipe[0], Number, sizeof Number - 1);
-        close(Pipe[0]);
-        if (Server < 0 || Read <= 0)
+        const ssize_t Read = read(Pipe.first, Number, sizeof Number - 1);
+        close(Pipe.first);
+        if (Read <= 0)
             throw std::runtime_error("Xvfb did not start");
         std::string Text(Number);
         Text.erase(Text.find_last_not_of("\n") + 1);
         Name = ":" + Text;
     }
-    ~TVirtualScreen() {
-        kill(Server, SIGTERM);
-        waitpid(Server, nullptr, 0);
-    }
-    TVirtualScreen(const TVirtualScreen&) = delete;
-    TVirtualScreen& operator=(const TVirtualScreen&) = delete;
 
     const std::string& DisplayName() const { return Name; }
 
 private:
-    pid_t Server = -1;
+    static std::pair<int, int> OpenPipe() {
+        int Ends[2];
+        if (pipe(Ends) != 0)
+            throw std::runtime_error("no pipe for Xvfb");
+        return {Ends[0], Ends[1]};
+    }
+
+    std::pair<int, int> Pipe;
+    TChild Server;
     std::string Name;
 };
 
@@ -115,39 +141,70 @@ struct TScreenCase {
     int Height;
     const char* ScaleFactor;  // QT_SCALE_FACTOR, or none
     int Scale;
-    XClient::TRect Visualizer;  // in screen pixels
-    XClient::TRect Control;
+    bool WindowManager;  // run under openbox, which frames the windows
+    // Where the windows go, in screen pixels, when there is no window manager.
+    std::optional<XClient::TRect> Visualizer;
+    std::optional<XClient::TRect> Control;
 };
 
 TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
     const TScreenCase Cases[] = {
         // Room for both: the designed places.
-        {"1280x1024", 1280, 1024, nullptr, 1, {198, 141, 600, 600}, {434, 370, 617, 304}},
+        {"1280x1024",
+         1280,
+         1024,
+         nullptr,
+         1,
+         false,
+         {{198, 141, 600, 600}},
+         {{434, 370, 617, 304}}},
         // The control window would run off the right edge.
-        {"1024x768", 1024, 768, nullptr, 1, {198, 141, 600, 600}, {407, 370, 617, 304}},
+        {"1024x768", 1024, 768, nullptr, 1, false, {{198, 141, 600, 600}}, {{407, 370, 617, 304}}},
         // 800 x 500 in the windows' units: both move, the visualizer shrinks to a square.
-        {"1600x1000", 1600, 1000, "2", 2, {396, 0, 1000, 1000}, {366, 392, 1234, 608}},
+        {"1600x1000", 1600, 1000, "2", 2, false, {{396, 0, 1000, 1000}}, {{366, 392, 1234, 608}}},
+        // The same with frames, whose size is known only once the window manager has
+        // framed the windows.
+        {"1024x768", 1024, 768, nullptr, 1, true, {}, {}},
+        {"1600x1000", 1600, 1000, "2", 2, true, {}, {}},
     };
     for (const TScreenCase& Case : Cases) {
-        SCOPED_TRACE(std::string(Case.Screen) + " scale " + std::to_string(Case.Scale));
+        SCOPED_TRACE(std::string(Case.Screen) + " scale " + std::to_string(Case.Scale) +
+                     (Case.WindowManager ? " framed" : ""));
         QTemporaryDir Folder;
         ASSERT_TRUE(Folder.isValid());
         TVirtualScreen Screen(Case.Screen);
         TEnvironmentSetting Display("DISPLAY", Screen.DisplayName().c_str());
         TEnvironmentSetting Scale("QT_SCALE_FACTOR", Case.ScaleFactor);
         XClient::TDisplay X;
+        std::optional<TChild> WindowManager;
+        if (Case.WindowManager) {
+            WindowManager.emplace(std::vector<std::string>{"openbox"});
+            ASSERT_TRUE(X.WaitForWindow("Openbox", 0, 30s)) << "openbox did not start";
+        }
         XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
         const auto Visualizer = X.WaitForWindow("Визуализатор", Program.Pid(), 30s);
         const auto Control = X.WaitForWindow("Управляющее окно", Program.Pid(), 30s);
         ASSERT_TRUE(Visualizer && Control);
 
-        EXPECT_TRUE(
-            XClient::WaitUntil([&] { return X.Geometry(*Visualizer) == Case.Visualizer; }, 10s))
-            << Text(X.Geometry(*Visualizer));
-        EXPECT_TRUE(XClient::WaitUntil([&] { return X.Geometry(*Control) == Case.Control; }, 10s))
-            << Text(X.Geometry(*Control));
-        EXPECT_TRUE(Inside(X.Geometry(*Visualizer), Case.Width, Case.Height));
-        EXPECT_TRUE(Inside(X.Geometry(*Control), Case.Width, Case.Height));
+        if (Case.Visualizer) {
+            EXPECT_TRUE(XClient::WaitUntil(
+                [&] { return X.Geometry(*Visualizer) == *Case.Visualizer; }, 10s))
+                << Text(X.Geometry(*Visualizer));
+        }
+        if (Case.Control) {
+            EXPECT_TRUE(
+                XClient::WaitUntil([&] { return X.Geometry(*Control) == *Case.Control; }, 10s))
+                << Text(X.Geometry(*Control));
+        }
+        // Wholly on the screen, frames included, once the window manager has framed them.
+        for (const XClient::TWindow Window : {*Visualizer, *Control})
+            EXPECT_TRUE(XClient::WaitUntil(
+                [&] { return Inside(X.FrameGeometry(Window), Case.Width, Case.Height); }, 10s))
+                << Text(X.FrameGeometry(Window));
+        const XClient::TRect Drawing = X.Geometry(*Visualizer);
+        EXPECT_EQ(Drawing.Width, Drawing.Height) << "the visualizer is not square";
+        EXPECT_EQ(X.Geometry(*Control).Width, 617 * Case.Scale);
+        EXPECT_EQ(X.Geometry(*Control).Height, 304 * Case.Scale);
 
         // "Create" makes a ball, and "Info last Bol" shows its values.
         const auto LastBall = [&] {

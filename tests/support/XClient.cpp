@@ -314,6 +314,26 @@ TRect TDisplay::Geometry(TWindow W) {
     return {RootX, RootY, Attributes.width, Attributes.height};
 }
 
+TRect TDisplay::FrameGeometry(TWindow W) {
+    Display* D = State->Connection;
+    const Window Root = DefaultRootWindow(D);
+    Window Outer = W;
+    for (;;) {
+        Window RootOfTree = 0;
+        Window Parent = 0;
+        Window* Children = nullptr;
+        unsigned int Count = 0;
+        if (XQueryTree(D, Outer, &RootOfTree, &Parent, &Children, &Count) == 0)
+            return {};
+        if (Children != nullptr)
+            XFree(Children);
+        if (Parent == Root || Parent == 0)
+            break;
+        Outer = Parent;
+    }
+    return Geometry(Outer);
+}
+
 void TDisplay::Close(TWindow W) {
     XEvent Event{};
     Event.xclient.type = ClientMessage;

@@ -101,6 +101,9 @@ public:
     void RecordShowOrder();
     std::vector<TWindow> ShowOrder();
     TRect Geometry(TWindow Window);
+    // The outer rectangle of a top-level window: the window manager's frame around it
+    // when it has one, else the window itself.
+    TRect FrameGeometry(TWindow Window);
 
     // Asks the window to close, as a window manager's close box does
     // (a WM_DELETE_WINDOW client message).
