@@ -14,8 +14,12 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 std::string ProgressLine(std::int64_t Done, std::int64_t Total, double Elapsed) {
     const double Share = Total > 0 ? static_cast<double>(Done) / static_cast<double>(Total) : 1.0;
     const int Filled = static_cast<int>(Share * BarWidth);
-    std::string Line = "[" + std::string(Filled, '#') + std::string(BarWidth - Filled, '.') + "] ";
-    Line += std::to_string(static_cast<int>(Share * 100)) + "%";
+    std::string Line = "[";
+    Line.append(static_cast<std::size_t>(Filled), '#');
+    Line.append(static_cast<std::size_t>(BarWidth - Filled), '.');
+    Line += "] ";
+    Line += std::to_string(static_cast<int>(Share * 100));
+    Line += '%';
     if (Done == 0 || Elapsed <= 0) {
         return Line;
     }
