@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -19,10 +20,25 @@ namespace {
 // Records are written out in blocks of about this many bytes.
 constexpr std::size_t WriteBlockSize = 1 << 20;
 
-void AppendNumber(std::string& Text, auto Value) {
-    char Buffer[32];
+void AppendInteger(std::string& Text, std::int32_t Value) {
+    char Buffer[16];
     const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
     Text.append(Buffer, Result.ptr);
+}
+
+// The shortest form that reads back to the same bits, with a point in every real: "1.0",
+// "-0.0", "5.0e-324", so that a real never looks like the record's whole number.
+void AppendReal(std::string& Text, double Value) {
+    char Buffer[32];
+    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value).ptr;
+    if (std::find(Buffer, End, '.') != End) {
+        Text.append(Buffer, End);
+        return;
+    }
+    char* const Exponent = std::find(Buffer, End, 'e');
+    Text.append(Buffer, Exponent);
+    Text += ".0";
+    Text.append(Exponent, End);
 }
 
 // The system's text for an error number, in English whatever the locale.
@@ -164,11 +180,11 @@ bool CanBeSaved(const TBall& Ball) {
 }
 
 void AppendBallRecord(std::string& Text, const TBall& Ball) {
-    AppendNumber(Text, Ball.Polygons);
+    AppendInteger(Text, Ball.Polygons);
     for (const double Value : {Ball.Radius, Ball.Weight, Ball.ColorR, Ball.ColorG, Ball.ColorB,
                                Ball.X, Ball.Y, Ball.SpeedX, Ball.SpeedY}) {
         Text += ' ';
-        AppendNumber(Text, Value);
+        AppendReal(Text, Value);
     }
     Text += '\n';
 }

@@ -19,7 +19,7 @@ public:
 bool CanBeSaved(const TBall& Ball);
 
 // Appends one record line: the ten values in the file's order, reals in their shortest
-// form that reads back to the same bits, always with "." as the separator.
+// form that reads back to the same bits, always with a "." ("1.0", "2.5e-300").
 void AppendBallRecord(std::string& Text, const TBall& Ball);
 
 // Writes every ball to Path, oldest first, so that loading the file gives the same list in

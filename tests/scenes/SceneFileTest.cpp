@@ -98,7 +98,7 @@ protected:
     fs::path Folder;
 };
 
-TEST_F(SceneFileTest, WritesOneRecordPerLineOldestFirstWithAPointInAnyLocale) {
+TEST_F(SceneFileTest, WritesOneRecordPerLineOldestFirstEveryRealWithAPointInAnyLocale) {
     AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     AddBall(-7, 0.1, 2.5, 0.25, 0.5, 0.75, 1e100, -0.0, 5e-324, -1.5e-7);
     const char* Previous = std::setlocale(LC_ALL, nullptr);
@@ -108,8 +108,8 @@ TEST_F(SceneFileTest, WritesOneRecordPerLineOldestFirstWithAPointInAnyLocale) {
     std::setlocale(LC_ALL, Saved.c_str());
     EXPECT_EQ(LeftOut, 0);
     EXPECT_EQ(ReadFile(Folder / "Data.txt"),
-              "20 0.3 1 1 0 0 -2 3 0.01 0\n"
-              "-7 0.1 2.5 0.25 0.5 0.75 1e+100 -0 5e-324 -1.5e-07\n");
+              "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n"
+              "-7 0.1 2.5 0.25 0.5 0.75 1.0e+100 -0.0 5.0e-324 -1.5e-07\n");
 }
 
 TEST_F(SceneFileTest, AnEmptyListSavesAnEmptyFileThatLoadsNoBall) {
@@ -206,7 +206,7 @@ TEST_F(SceneFileTest, ASaveReplacesALongerOldFileAndKeepsItsMode) {
     ASSERT_EQ(chmod(Path.c_str(), 0640), 0);
     AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     SaveBallsToPath(Path.string());
-    EXPECT_EQ(ReadFile(Path), "20 0.3 1 1 0 0 -2 3 0.01 0\n");
+    EXPECT_EQ(ReadFile(Path), "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n");
     struct stat Status;
     ASSERT_EQ(stat(Path.c_str(), &Status), 0);
     EXPECT_EQ(Status.st_mode & 07777, 0640u);

@@ -57,7 +57,8 @@ std::string ErrorBoxTitle() {
 TEST(SceneProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
-    const std::string Scene = "20 0.3 1 1 0 0 -2 3 0.01 0\n12 0.25 2 0 0.5 1 2 -1 0 0.02\n";
+    const std::string Scene =
+        "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n12 0.25 2.0 0.0 0.5 1.0 2.0 -1.0 0.0 0.02\n";
     std::ofstream(QDir(Folder.path()).filePath("scene.txt").toStdString()) << Scene;
     XClient::TDisplay Display;
     XClient::TProgram Program =

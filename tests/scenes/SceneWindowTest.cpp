@@ -138,7 +138,8 @@ TEST_F(SceneWindowTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(InFolder(Name)); }));
         EXPECT_EQ(ReadFile(InFolder(Name)),
-                  "20 0.3 1 1 0 0 -2 3 0.01 0\n12 0.125 2 0 1 0 1.5 -0 0 0.25\n");
+                  "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n"
+                  "12 0.125 2.0 0.0 1.0 0.0 1.5 -0.0 0.0 0.25\n");
     }
     EXPECT_EQ(BallEngine::BallCount(), 2);
 }
@@ -228,7 +229,7 @@ TEST_F(SceneWindowTest, BallsThatCannotBeSavedAreLeftOutAndABoxSaysHowMany) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, 0, 0, -std::numeric_limits<double>::infinity(), 0);
     EXPECT_EQ(ErrorBoxAfter([&] { Scenes::SaveScene(InFolder("kept.txt")); }),
               QString::fromStdString(BallEngine::LeftOutMessage(2)));
-    EXPECT_EQ(ReadFile(InFolder("kept.txt")), "20 0.3 1 1 0 0 -2 3 0.01 0\n");
+    EXPECT_EQ(ReadFile(InFolder("kept.txt")), "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n");
 }
 
 TEST_F(SceneWindowTest, AFailedSaveShowsWhatFailedWithThePathAndKeepsTheOldFile) {
