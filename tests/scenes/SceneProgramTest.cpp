@@ -10,11 +10,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "Shell.h"
 #include "XClient.h"
 
 using namespace std::chrono_literals;
@@ -49,9 +49,22 @@ std::vector<std::string> FixedValues(const std::string& Text) {
     return Values;
 }
 
-std::string ErrorBoxTitle() {
-    return Shell::TitleFromExecutablePath(QString::fromStdString(XClient::DefaultExecutable()))
-        .toStdString();
+// The first window of the program that is neither of its two windows: a box.
+std::optional<XClient::TWindow> WaitForBox(XClient::TDisplay& Display, int Pid) {
+    std::optional<XClient::TWindow> Box;
+    XClient::WaitUntil(
+        [&] {
+            for (const XClient::TWindow Window : Display.TopLevelWindows(Pid)) {
+                const std::string Title = Display.Title(Window);
+                if (Title != VisualizerTitle && Title != ControlTitle && Display.IsShown(Window)) {
+                    Box = Window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        30s);
+    return Box;
 }
 
 TEST(SceneProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
@@ -86,8 +99,10 @@ TEST(SceneProgram, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheProgramGoesOn) {
     XClient::TDisplay Display;
     XClient::TProgram Program =
         XClient::TProgram::StartWithArguments(Folder.path().toStdString(), {"missing.txt"});
-    const auto Box = Display.WaitForWindow(ErrorBoxTitle(), Program.Pid(), 30s);
+    const auto Box = WaitForBox(Display, Program.Pid());
     ASSERT_TRUE(Box) << "no error box";
+    // The box is captioned with the application's title, the program's name.
+    EXPECT_EQ(QString::fromStdString(Display.Title(*Box)).toLower(), "ballbox");
     const auto Control = Display.FindWindow(ControlTitle, Program.Pid());
     ASSERT_TRUE(Control && Display.FindWindow(VisualizerTitle, Program.Pid()));
     ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Box); }, 10s));
