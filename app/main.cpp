@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 
 #include "Application.h"
@@ -78,6 +79,9 @@ int RunWithWindows(int argc, char** argv, CommandLine::TRequest Request) {
 
 int main(int argc, char** argv) {
     Shell::FixFloatingPointEnvironment();
+    // A save that runs into the process's file size limit fails with an error, which is
+    // reported, instead of ending the program halfway through the file.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationVersion(QStringLiteral(BALLBOX_VERSION));
     const QStringList Arguments = ArgumentsOf(argc, argv);
     const CommandLine::TRequest Request = CommandLine::Parse(Arguments);

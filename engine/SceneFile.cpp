@@ -84,7 +84,8 @@ class TTemporaryFile {
 public:
     explicit TTemporaryFile(const std::string& Target) : Target(Target) {
         const std::string Folder = FolderOf(Target);
-        Name = Folder + "/." + NameOf(Target) + ".XXXXXX";
+        const std::string Hidden = "." + NameOf(Target) + ".XXXXXX";
+        Name = Target.find('/') == std::string::npos ? Hidden : Folder + "/" + Hidden;
         Descriptor = mkostemp(Name.data(), O_CLOEXEC);
         if (Descriptor < 0) {
             Fail(Target, "cannot create a temporary file in " + Quoted(Folder), errno);

@@ -2,6 +2,7 @@
 // its files, and the progress bar on a terminal only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -98,6 +99,25 @@ TEST_F(BatchProgramTest, ARunWritesItsFilesAndOneFinalLine) {
     EXPECT_EQ(Lines, 201);
     EXPECT_FALSE(ReadFile(Folder / "out.txt").empty());
     EXPECT_NE(ReadFile(Folder / "out.txt"), ReadFile(Folder / "scene.txt")) << "the balls moved";
+}
+
+TEST_F(BatchProgramTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30000);  // about 2 MB
+    std::ofstream(Folder / "out.txt") << "20 0.3 1 1 0 0 -2 3 0.01 0\n";
+    const TRun Limited =
+        RunWithoutDisplay({"--batch", "--frames", "0", "--load", "scene.txt", "--save", "out.txt"},
+                          Folder.string(), 64 * 1024);
+    EXPECT_EQ(Limited.Status, 1) << "the limit's signal must not end the program";
+    EXPECT_TRUE(Limited.Errors.starts_with("Cannot save \"out.txt\": writing \".out.txt."))
+        << Limited.Errors;
+    EXPECT_NE(Limited.Errors.find("failed (File too large)"), std::string::npos) << Limited.Errors;
+    EXPECT_EQ(ReadFile(Folder / "out.txt"), "20 0.3 1 1 0 0 -2 3 0.01 0\n");
+    std::vector<std::string> Names;
+    for (const auto& Entry : fs::directory_iterator(Folder)) {
+        Names.push_back(Entry.path().filename().string());
+    }
+    std::sort(Names.begin(), Names.end());
+    EXPECT_EQ(Names, (std::vector<std::string>{"out.txt", "scene.txt"}));
 }
 
 TEST_F(BatchProgramTest, AProgressBarOnATerminalOnly) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +52,8 @@ std::string Slurp(const std::string& Path) {
 
 }  // namespace
 
-TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder) {
+TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
+                       unsigned long FileSizeLimit) {
     const std::string OutputPath = Folder + "/.stdout";
     const std::string ErrorsPath = Folder + "/.stderr";
     const pid_t Child = fork();
@@ -59,6 +61,10 @@ TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::str
         const int Out = open(OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int Err = open(ErrorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (Out < 0 || Err < 0 || dup2(Out, 1) < 0 || dup2(Err, 2) < 0) {
+            _exit(125);
+        }
+        const rlimit Limit{FileSizeLimit, FileSizeLimit};
+        if (FileSizeLimit != 0 && setrlimit(RLIMIT_FSIZE, &Limit) != 0) {
             _exit(125);
         }
         ExecWithoutDisplay(Arguments, Folder);

@@ -13,8 +13,10 @@ struct TRun {
 };
 
 // Runs the program in Folder with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset,
-// standard output and standard error each to a file of its own.
-TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder);
+// standard output and standard error each to a file of its own. A FileSizeLimit other
+// than 0 limits the size of every file it writes to that many bytes.
+TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
+                       unsigned long FileSizeLimit = 0);
 
 // The same with all three standard streams on a terminal; Output gets what it showed.
 TRun RunOnTerminal(const std::vector<std::string>& Arguments, const std::string& Folder);
