@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -106,7 +107,7 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
          {std::pair{&Options.Load, &Batch.Load}, std::pair{&Options.Save, &Batch.Save},
           std::pair{&Options.Stats, &Batch.Stats}}) {
         if (Parser.isSet(*Option)) {
-            *Field = Parser.value(*Option).toStdString();
+            *Field = QFile::encodeName(Parser.value(*Option)).toStdString();
         }
     }
     Batch.Simple = Parser.isSet(Options.Simple);
