@@ -84,14 +84,24 @@ std::vector<std::string> ProgramEnvironment() {
 }  // namespace
 
 TProgram TProgram::Start(const std::string& WorkingFolder, const std::string& Executable) {
+    return StartWithArguments(WorkingFolder, {}, Executable);
+}
+
+TProgram TProgram::StartWithArguments(const std::string& WorkingFolder,
+                                      const std::vector<std::string>& Arguments,
+                                      const std::string& Executable) {
     // Everything the child needs is made before fork: after it only exec follows.
     std::vector<std::string> Environment = ProgramEnvironment();
     std::vector<char*> EnvironmentPointers;
     for (std::string& Variable : Environment)
         EnvironmentPointers.push_back(Variable.data());
     EnvironmentPointers.push_back(nullptr);
-    std::string Path = Executable;
-    char* const Arguments[] = {Path.data(), nullptr};
+    std::vector<std::string> Words = {Executable};
+    Words.insert(Words.end(), Arguments.begin(), Arguments.end());
+    std::vector<char*> ArgumentPointers;
+    for (std::string& Word : Words)
+        ArgumentPointers.push_back(Word.data());
+    ArgumentPointers.push_back(nullptr);
 
     const pid_t Pid = fork();
     if (Pid < 0)
@@ -99,7 +109,7 @@ TProgram TProgram::Start(const std::string& WorkingFolder, const std::string& Ex
     if (Pid == 0) {
         if (chdir(WorkingFolder.c_str()) != 0)
             _exit(126);
-        execve(Path.c_str(), Arguments, EnvironmentPointers.data());
+        execve(Words.front().c_str(), ArgumentPointers.data(), EnvironmentPointers.data());
         _exit(127);
     }
     return TProgram(Pid);
@@ -357,27 +367,32 @@ void TDisplay::Click(TWindow W, int X, int Y, int Button) {
 
 namespace {
 
-void SendKey(Display* D, KeySym Symbol, bool Shift) {
+void SendKey(Display* D, KeySym Symbol, bool Shift, bool Control = false) {
     const KeyCode Code = XKeysymToKeycode(D, Symbol);
     if (Code == 0)
         throw std::runtime_error("no key for keysym " + std::to_string(Symbol));
     const KeyCode ShiftCode = XKeysymToKeycode(D, XK_Shift_L);
+    const KeyCode ControlCode = XKeysymToKeycode(D, XK_Control_L);
+    if (Control)
+        XTestFakeKeyEvent(D, ControlCode, True, CurrentTime);
     if (Shift)
         XTestFakeKeyEvent(D, ShiftCode, True, CurrentTime);
     XTestFakeKeyEvent(D, Code, True, CurrentTime);
     XTestFakeKeyEvent(D, Code, False, CurrentTime);
     if (Shift)
         XTestFakeKeyEvent(D, ShiftCode, False, CurrentTime);
+    if (Control)
+        XTestFakeKeyEvent(D, ControlCode, False, CurrentTime);
     XSync(D, False);
 }
 
 }  // namespace
 
-void TDisplay::PressKey(const std::string& KeysymName, bool Shift) {
+void TDisplay::PressKey(const std::string& KeysymName, bool Shift, bool Control) {
     const KeySym Symbol = XStringToKeysym(KeysymName.c_str());
     if (Symbol == NoSymbol)
         throw std::runtime_error("unknown keysym " + KeysymName);
-    SendKey(State->Connection, Symbol, Shift);
+    SendKey(State->Connection, Symbol, Shift, Control);
 }
 
 void TDisplay::TypeText(const std::string& Text) {

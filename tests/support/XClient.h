@@ -58,6 +58,10 @@ public:
     // the test (DISPLAY included). Throws std::runtime_error when it cannot start.
     static TProgram Start(const std::string& WorkingFolder,
                           const std::string& Executable = DefaultExecutable());
+    // The same with arguments after the program's name.
+    static TProgram StartWithArguments(const std::string& WorkingFolder,
+                                       const std::vector<std::string>& Arguments,
+                                       const std::string& Executable = DefaultExecutable());
 
     TProgram(TProgram&& Other) noexcept;
     TProgram& operator=(TProgram&&) = delete;
@@ -111,8 +115,9 @@ public:
     // Moves the pointer to (X, Y) inside the window and clicks Button there.
     void Click(TWindow Window, int X, int Y, int Button = 1);
     // Presses and releases a key named by its keysym ("Return", "a", "BackSpace"),
-    // with Shift held when Shift is true. The key goes to the window with the focus.
-    void PressKey(const std::string& KeysymName, bool Shift = false);
+    // with Shift held when Shift is true and Control when Control is true. The key goes
+    // to the window with the focus.
+    void PressKey(const std::string& KeysymName, bool Shift = false, bool Control = false);
     // Types ASCII text key by key.
     void TypeText(const std::string& Text);
 

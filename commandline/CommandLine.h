@@ -1,0 +1,48 @@
+// The program's command line: a ball file to open in the windows, or the batch mode and
+// its options; --help and --version. Read with no application object, so that the batch
+// mode, the help and the errors need no display.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+#include "BatchRun.h"
+
+namespace CommandLine {
+
+enum class TMode {
+    Windows,  // the two windows, with File opened once they are up
+    Batch,    // no windows: Batch holds the run
+    Help,     // Text goes to standard output, exit status 0
+    Version,  // the same
+    Error,    // Text goes to standard error, exit status 2
+};
+
+struct TRequest {
+    TMode Mode = TMode::Windows;
+    QString File;  // empty: no file
+    bool Paused = false;
+    Batch::TBatchOptions Batch;
+    QString Text;
+};
+
+// Arguments as main gets them, the program first.
+TRequest Parse(const QStringList& Arguments);
+
+// Whether the arguments hold one of the toolkit's own window options ("-platform xcb",
+// "-style fusion"), which only the application object knows and takes out.
+bool MayHoldToolkitOptions(const QStringList& Arguments);
+
+// The exit status of a request that ends before any window or batch run.
+int ExitStatus(TMode Mode);
+
+// A real written with a point whatever the locale: [+|-] digits [. digits] [e [+|-] digits],
+// within the range of a 64-bit float.
+std::optional<double> ParseReal(const QString& Text);
+// A whole number of 0 or more, in decimal.
+std::optional<std::int64_t> ParseCount(const QString& Text);
+
+}  // namespace CommandLine

@@ -1,0 +1,35 @@
+// Keeping and sharing scenes from the windows: Ctrl+S saves the balls to a ball file,
+// Ctrl+O and a dropped file add the balls of one, as the load button does for Data.txt.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Scenes {
+
+// The captions of the two file dialogs.
+QString SaveDialogCaption();
+QString OpenDialogCaption();
+
+// Adds the balls of the ball file at Path, with the load button's errors in the error box
+// and its rule that the balls already there stay; on success the control window's ball
+// count is refreshed. Every open from the windows comes here. Returns whether the file
+// was read to its end.
+bool OpenBallFile(const QString& Path);
+
+// Saves every ball to Path. A failure goes to the error box; balls that the file cannot
+// hold are left out, and a box says how many.
+void SaveScene(const QString& Path);
+
+// The two dialogs; nothing happens when they are cancelled.
+void SaveSceneAs(QWidget* Parent);
+void OpenSceneFrom(QWidget* Parent);
+
+// Gives the window Ctrl+S and Ctrl+O and makes it (and its controls) take dropped files.
+void InstallSceneActions(QWidget* Window);
+
+// Opens Path from the event loop, after what start-up has queued (the windows shown).
+void OpenWhenUp(const QString& Path);
+
+}  // namespace Scenes

@@ -1,0 +1,134 @@
+// The real executable with no display at all: help, version, the errors, a batch run with
+// its files, and the progress bar on a terminal only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "BatchScene.h"
+#include "RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace BatchTesting;
+
+std::string ReadFile(const fs::path& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+class BatchProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string Template = (fs::temp_directory_path() / "ballbox-program-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Folder = Template;
+    }
+    void TearDown() override {
+        std::error_code Ignored;
+        fs::remove_all(Folder, Ignored);
+    }
+    TRun Run(const std::vector<std::string>& Arguments) {
+        return RunWithoutDisplay(Arguments, Folder.string());
+    }
+
+    fs::path Folder;
+};
+
+TEST_F(BatchProgramTest, HelpAndVersionNeedNoDisplay) {
+    const TRun Help = Run({"--help"});
+    EXPECT_EQ(Help.Status, 0);
+    EXPECT_TRUE(Help.Output.starts_with("Usage: ballbox [options] [FILE]\n")) << Help.Output;
+    EXPECT_NE(Help.Output.find("--batch"), std::string::npos);
+    EXPECT_EQ(Help.Errors, "");
+
+    const TRun Version = Run({"--version"});
+    EXPECT_EQ(Version.Status, 0);
+    EXPECT_TRUE(std::regex_match(Version.Output, std::regex("ballbox [0-9]+[.][0-9]+[.][0-9]+\n")))
+        << Version.Output;
+}
+
+TEST_F(BatchProgramTest, ErrorsGoToStandardErrorWithStatusTwo) {
+    const std::pair<std::vector<std::string>, std::string> Cases[] = {
+        {{"--bogus"}, "ballbox: Unknown option 'bogus'."},
+        {{"--batch", "--frames", "-5"},
+         "ballbox: --frames: '-5' is not a whole number of 0 or more"},
+        {{"--batch", "--frames", "5", "--gravity", "x"},
+         "ballbox: --gravity: 'x' is not a number (write it with a point: 2.5)"},
+        {{"--frames", "5"}, "ballbox: --frames needs --batch"},
+    };
+    for (const auto& [Arguments, Line] : Cases) {
+        const TRun Error = Run(Arguments);
+        EXPECT_EQ(Error.Status, 2) << Line;
+        EXPECT_TRUE(Error.Errors.starts_with(Line + "\nUsage: ballbox [options] [FILE]\n"))
+            << Error.Errors;
+        EXPECT_EQ(Error.Output, "");
+    }
+}
+
+TEST_F(BatchProgramTest, AFailedLoadExitsWithStatusOneAndTheErrorBoxMessage) {
+    const TRun Failed = Run({"--batch", "--frames", "10", "--load", "missing.txt", "--save",
+                             "out.txt", "--stats", "s.csv"});
+    EXPECT_EQ(Failed.Status, 1);
+    EXPECT_EQ(Failed.Errors, "File not found.\n");
+    EXPECT_EQ(Failed.Output, "");
+    EXPECT_FALSE(fs::exists(Folder / "out.txt"));
+    EXPECT_FALSE(fs::exists(Folder / "s.csv"));
+}
+
+TEST_F(BatchProgramTest, ARunWritesItsFilesAndOneFinalLine) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    const TRun Batch = Run({"--batch", "--frames", "200", "--load", "scene.txt", "--save",
+                            "out.txt", "--stats", "s.csv", "--losses", "0.95"});
+    EXPECT_EQ(Batch.Status, 0) << Batch.Errors;
+    EXPECT_EQ(Batch.Errors, "") << "no progress bar off a terminal";
+    EXPECT_TRUE(
+        std::regex_match(Batch.Output, std::regex("200 frames, [0-9]+ contacts, [0-9.]+ s\n")))
+        << Batch.Output;
+    std::istringstream Stats(ReadFile(Folder / "s.csv"));
+    int Lines = 0;
+    for (std::string Line; std::getline(Stats, Line);) {
+        ++Lines;
+    }
+    EXPECT_EQ(Lines, 201);
+    EXPECT_FALSE(ReadFile(Folder / "out.txt").empty());
+    EXPECT_NE(ReadFile(Folder / "out.txt"), ReadFile(Folder / "scene.txt")) << "the balls moved";
+}
+
+TEST_F(BatchProgramTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30000);  // about 2 MB
+    std::ofstream(Folder / "out.txt") << "20 0.3 1 1 0 0 -2 3 0.01 0\n";
+    const TRun Limited =
+        RunWithoutDisplay({"--batch", "--frames", "0", "--load", "scene.txt", "--save", "out.txt"},
+                          Folder.string(), 64 * 1024);
+    EXPECT_EQ(Limited.Status, 1) << "the limit's signal must not end the program";
+    EXPECT_TRUE(Limited.Errors.starts_with("Cannot save \"out.txt\": writing \".out.txt."))
+        << Limited.Errors;
+    EXPECT_NE(Limited.Errors.find("failed (File too large)"), std::string::npos) << Limited.Errors;
+    EXPECT_EQ(ReadFile(Folder / "out.txt"), "20 0.3 1 1 0 0 -2 3 0.01 0\n");
+    std::vector<std::string> Names;
+    for (const auto& Entry : fs::directory_iterator(Folder)) {
+        Names.push_back(Entry.path().filename().string());
+    }
+    std::sort(Names.begin(), Names.end());
+    EXPECT_EQ(Names, (std::vector<std::string>{"out.txt", "scene.txt"}));
+}
+
+TEST_F(BatchProgramTest, AProgressBarOnATerminalOnly) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    const TRun Shown =
+        RunOnTerminal({"--batch", "--frames", "300", "--load", "scene.txt"}, Folder.string());
+    EXPECT_EQ(Shown.Status, 0) << Shown.Output;
+    EXPECT_NE(Shown.Output.find("] 100%"), std::string::npos) << Shown.Output;
+    EXPECT_NE(Shown.Output.find(" frames/s  "), std::string::npos) << Shown.Output;
+    EXPECT_NE(Shown.Output.find(" s left"), std::string::npos) << Shown.Output;
+    EXPECT_NE(Shown.Output.find("300 frames, "), std::string::npos) << Shown.Output;
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The batch run in this process: its start state, the statistics file, its errors and the
+// progress bar's line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BallEngine.h"
+#include "BatchRun.h"
+#include "BatchScene.h"
+#include "ProgressBar.h"
+#include "WorldTotals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace BatchTesting;
+
+std::string ReadFile(const fs::path& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+std::vector<std::string> Split(const std::string& Text, char Separator) {
+    std::vector<std::string> Parts;
+    std::string Part;
+    std::istringstream Stream(Text);
+    while (std::getline(Stream, Part, Separator)) {
+        Parts.push_back(Part);
+    }
+    return Parts;
+}
+
+template <typename T>
+T Number(const std::string& Text) {
+    T Value{};
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    EXPECT_TRUE(Error == std::errc{} && End == Text.data() + Text.size()) << Text;
+    return Value;
+}
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartState.Restore();
+        std::string Template = (fs::temp_directory_path() / "ballbox-batch-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Folder = Template;
+        Scene = (Folder / "scene.txt").string();
+        WriteCrowdedScene(Scene, 40);
+    }
+    void TearDown() override {
+        StartState.Restore();
+        std::error_code Ignored;
+        fs::remove_all(Folder, Ignored);
+    }
+
+    int Run(const Batch::TBatchOptions& Options) {
+        Output.str({});
+        Errors.str({});
+        return Batch::RunBatch(Options, Output, Errors, false);
+    }
+
+    fs::path Folder;
+    std::string Scene;
+    std::ostringstream Output;
+    std::ostringstream Errors;
+};
+
+TEST_F(BatchRunTest, StartsFromTheStateTheProgramStartsWithWhateverCameBefore) {
+    BallEngine::AddBall(1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+    BallEngine::SetGravity(-1);
+    BallEngine::SetLosses(0.5);
+    BallEngine::SetOffsetX(3);
+    BallEngine::SetOffsetY(4);
+    BallEngine::SetOffset(5);
+    BallEngine::ExtendedPhysics = false;
+    BallEngine::WireMode = true;
+    BallEngine::CollisionCount = 77;
+    const std::vector<std::uint64_t> Changed = StateBits();
+    Batch::SetInitialParameters();
+    const std::vector<std::uint64_t> Batch = StateBits();
+    StartState.Restore();
+    EXPECT_NE(Batch, Changed);
+    EXPECT_EQ(Batch, StateBits());
+}
+
+TEST_F(BatchRunTest, TheOptionsSetTheParametersAfterTheStart) {
+    Batch::TBatchOptions Options;
+    Options.Gravity = -2.5;
+    Options.Losses = 0.75;
+    Options.OffsetX = 0.125;
+    Options.OffsetY = -0.0;
+    Options.Simple = true;
+    ASSERT_EQ(Run(Options), 0) << Errors.str();
+    EXPECT_EQ(BallEngine::Gravity, -2.5);
+    EXPECT_EQ(BallEngine::Losses, 0.75);
+    EXPECT_EQ(BallEngine::OffsetX, 0.125);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(BallEngine::OffsetY),
+              std::bit_cast<std::uint64_t>(-0.0));
+    EXPECT_EQ(BallEngine::Offset, StartState.Offset);
+    EXPECT_FALSE(BallEngine::ExtendedPhysics);
+    EXPECT_TRUE(Output.str().starts_with("0 frames, 0 contacts, ")) << Output.str();
+}
+
+TEST_F(BatchRunTest, StatisticsHoldAHeaderAndEachFramesTotalsAndContacts) {
+    constexpr int Frames = 60;
+    Batch::TBatchOptions Options;
+    Options.Frames = Frames;
+    Options.Load = Scene;
+    Options.Stats = (Folder / "stats.csv").string();
+    ASSERT_EQ(Run(Options), 0) << Errors.str();
+    const std::vector<std::uint64_t> BatchEnd = StateBits();
+
+    // The same frames by hand, measured after each.
+    StartState.Restore();
+    BallEngine::LoadBallsFromPath(Scene);
+    const std::vector<std::string> Lines = Split(ReadFile(*Options.Stats), '\n');
+    ASSERT_EQ(Lines.size(), Frames + 1u);
+    EXPECT_EQ(Lines[0], "frame,balls,contacts,CollisionCount,kinetic_energy,momentum_x,momentum_y");
+    std::uint64_t Contacts = 0;
+    for (int Frame = 1; Frame <= Frames; ++Frame) {
+        const std::int32_t Before = BallEngine::CollisionCount;
+        BallEngine::AdvanceAndDrawBalls();
+        const BallEngine::TWorldTotals Totals = BallEngine::MeasureWorld();
+        const std::vector<std::string> Cells = Split(Lines[Frame], ',');
+        ASSERT_EQ(Cells.size(), 7u) << Lines[Frame];
+        EXPECT_EQ(Number<int>(Cells[0]), Frame);
+        EXPECT_EQ(Number<int>(Cells[1]), 40);
+        const auto Found = BallEngine::ContactsBetween(Before, BallEngine::CollisionCount);
+        EXPECT_EQ(Number<std::uint32_t>(Cells[2]), Found) << "frame " << Frame;
+        EXPECT_EQ(Number<std::int32_t>(Cells[3]), BallEngine::CollisionCount);
+        EXPECT_EQ(Number<double>(Cells[4]), Totals.KineticEnergy) << "frame " << Frame;
+        EXPECT_EQ(Number<double>(Cells[5]), Totals.MomentumX) << "frame " << Frame;
+        EXPECT_EQ(Number<double>(Cells[6]), Totals.MomentumY) << "frame " << Frame;
+        Contacts += Found;
+    }
+    EXPECT_GT(Contacts, 0u) << "the scene should have contacts";
+    EXPECT_EQ(StateBits(), BatchEnd);
+    const std::regex Final(std::to_string(Frames) + " frames, " + std::to_string(Contacts) +
+                           " contacts, [0-9]+[.][0-9]{3} s\n");
+    EXPECT_TRUE(std::regex_match(Output.str(), Final)) << Output.str();
+    EXPECT_EQ(Errors.str(), "") << "no progress bar when it is not asked for";
+}
+
+TEST_F(BatchRunTest, NoFramesGiveTheHeaderAloneAndSaveTheLoadedScene) {
+    Batch::TBatchOptions Options;
+    Options.Load = Scene;
+    Options.Stats = (Folder / "stats.csv").string();
+    Options.Save = (Folder / "saved.txt").string();
+    ASSERT_EQ(Run(Options), 0) << Errors.str();
+    EXPECT_EQ(ReadFile(*Options.Stats),
+              "frame,balls,contacts,CollisionCount,kinetic_energy,momentum_x,momentum_y\n");
+    EXPECT_EQ(ReadFile(*Options.Save), ReadFile(Scene));
+}
+
+TEST_F(BatchRunTest, AFailedLoadSaysWhatTheErrorBoxSaysAndWritesNothing) {
+    std::ofstream(Folder / "bad.txt") << "20 0.3 1 1 0 0 -2 3 0.01 0\n20 0,3 1 1 0 0 -2 3 0 0\n";
+    const std::pair<std::string, std::string> Cases[] = {
+        {(Folder / "missing.txt").string(), "File not found.\n"},
+        {(Folder / "bad.txt").string(), "Invalid numeric input.\n"},
+        {Folder.string(), "File access denied.\n"},
+    };
+    for (const auto& [Path, Message] : Cases) {
+        Batch::TBatchOptions Options;
+        Options.Frames = 5;
+        Options.Load = Path;
+        Options.Stats = (Folder / "stats.csv").string();
+        Options.Save = (Folder / "saved.txt").string();
+        EXPECT_EQ(Run(Options), 1) << Path;
+        EXPECT_EQ(Errors.str(), Message) << Path;
+        EXPECT_EQ(Output.str(), "") << Path;
+        EXPECT_FALSE(fs::exists(*Options.Stats)) << Path;
+        EXPECT_FALSE(fs::exists(*Options.Save)) << Path;
+    }
+}
+
+TEST_F(BatchRunTest, AFileThatCannotBeWrittenGivesStatusOneAndNamesIt) {
+    const std::string Missing = (Folder / "nowhere" / "out").string();
+    Batch::TBatchOptions Stats;
+    Stats.Frames = 3;
+    Stats.Stats = Missing;
+    EXPECT_EQ(Run(Stats), 1);
+    EXPECT_EQ(Errors.str(),
+              "Cannot write the statistics file \"" + Missing + "\" (No such file or directory)\n");
+
+    Batch::TBatchOptions Save;
+    Save.Frames = 3;
+    Save.Load = Scene;
+    Save.Save = Folder.string();
+    EXPECT_EQ(Run(Save), 1);
+    EXPECT_EQ(Errors.str(), "Cannot save \"" + Folder.string() + "\": it is a folder.\n");
+    EXPECT_EQ(Output.str(), "");
+}
+
+TEST_F(BatchRunTest, BallsThatCannotBeSavedAreLeftOutAndCounted) {
+    // Two touching balls whose weights add up to 0: the mass-weighted response gives them
+    // speeds that are not numbers.
+    std::ofstream(Folder / "zero.txt") << "10 0.5 0 1 1 1 0 0 0 0\n10 0.5 0 1 1 1 0.5 0 0 0\n"
+                                          "10 0.2 1 1 1 1 3 3 0 0\n";
+    Batch::TBatchOptions Options;
+    Options.Frames = 1;
+    Options.Load = (Folder / "zero.txt").string();
+    Options.Save = (Folder / "saved.txt").string();
+    ASSERT_EQ(Run(Options), 0);
+    EXPECT_EQ(Errors.str(), BallEngine::LeftOutMessage(2) + "\n");
+    EXPECT_EQ(Split(ReadFile(*Options.Save), '\n').size(), 1u);
+}
+
+TEST(ProgressBar, ShowsTheShareTheRateAndTheTimeLeft) {
+    const struct {
+        std::int64_t Done, Total;
+        double Elapsed;
+        const char* Line;
+    } Cases[] = {
+        {0, 100, 0, "[..............................] 0%"},
+        {50, 200, 0.5, "[#######.......................] 25%  100 frames/s  2 s left"},
+        {999, 1000, 9.99, "[#############################.] 99%  100 frames/s  1 s left"},
+        {1000, 1000, 2, "[##############################] 100%  500 frames/s  0 s left"},
+        {0, 0, 0, "[##############################] 100%"},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(Batch::ProgressLine(Case.Done, Case.Total, Case.Elapsed), Case.Line);
+    }
+}
+
+}  // namespace

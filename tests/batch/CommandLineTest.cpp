@@ -1,0 +1,151 @@
+// The command line read into a request: the two modes, help and version, and every
+// error with its message.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <limits>
+
+#include "CommandLine.h"
+
+namespace {
+
+using CommandLine::Parse;
+using CommandLine::TMode;
+
+QStringList Line(std::initializer_list<const char*> Arguments) {
+    QStringList List{QStringLiteral("/usr/bin/ballbox")};
+    for (const char* Argument : Arguments) {
+        List.append(QString::fromUtf8(Argument));
+    }
+    return List;
+}
+
+TEST(CommandLine, NoArgumentsStartsTheWindowsWithNoFile) {
+    const CommandLine::TRequest Request = Parse(Line({}));
+    EXPECT_EQ(Request.Mode, TMode::Windows);
+    EXPECT_TRUE(Request.File.isEmpty());
+    EXPECT_FALSE(Request.Paused);
+}
+
+TEST(CommandLine, AFileAndPausedAreForTheWindows) {
+    const CommandLine::TRequest Request = Parse(Line({"--paused", "scenes/a b.txt"}));
+    EXPECT_EQ(Request.Mode, TMode::Windows);
+    EXPECT_EQ(Request.File, "scenes/a b.txt");
+    EXPECT_TRUE(Request.Paused);
+    EXPECT_EQ(Parse(Line({"--", "--odd-name.txt"})).File, "--odd-name.txt");
+}
+
+TEST(CommandLine, TheBatchTakesEveryOptionWithAPointWhateverTheLocale) {
+    const CommandLine::TRequest Request =
+        Parse(Line({"--batch", "--frames", "10000", "--load", "in.txt", "--save=out.txt", "--stats",
+                    "s.csv", "--gravity", "-2.5", "--losses", ".9", "--offset-x", "1e-3",
+                    "--offset-y", "+0", "--simple"}));
+    ASSERT_EQ(Request.Mode, TMode::Batch) << Request.Text.toStdString();
+    const Batch::TBatchOptions& Batch = Request.Batch;
+    EXPECT_EQ(Batch.Frames, 10000);
+    EXPECT_EQ(Batch.Load, "in.txt");
+    EXPECT_EQ(Batch.Save, "out.txt");
+    EXPECT_EQ(Batch.Stats, "s.csv");
+    EXPECT_EQ(Batch.Gravity, -2.5);
+    EXPECT_EQ(Batch.Losses, 0.9);
+    EXPECT_EQ(Batch.OffsetX, 1e-3);
+    EXPECT_EQ(Batch.OffsetY, 0.0);
+    EXPECT_TRUE(Batch.Simple);
+
+    const CommandLine::TRequest Plain = Parse(Line({"--batch", "--frames", "0"}));
+    ASSERT_EQ(Plain.Mode, TMode::Batch);
+    EXPECT_EQ(Plain.Batch.Frames, 0);
+    EXPECT_FALSE(Plain.Batch.Load || Plain.Batch.Save || Plain.Batch.Stats || Plain.Batch.Gravity ||
+                 Plain.Batch.Simple);
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
+    QCoreApplication::setApplicationVersion(QStringLiteral("7.8.9"));
+    for (const char* Argument : {"--help", "-h"}) {
+        const CommandLine::TRequest Help = Parse(Line({Argument}));
+        ASSERT_EQ(Help.Mode, TMode::Help);
+        EXPECT_TRUE(Help.Text.startsWith("Usage: ballbox [options] [FILE]\n"));
+        for (const char* Option :
+             {"--batch", "--frames <N>", "--load <FILE>", "--save <FILE>", "--stats <FILE>",
+              "--gravity <V>", "--losses <V>", "--offset-x <V>", "--offset-y <V>", "--simple",
+              "--paused", "Start with the world paused.", "--version"}) {
+            EXPECT_TRUE(Help.Text.contains(Option)) << Option;
+        }
+        EXPECT_FALSE(Help.Text.contains("<executable_name>"));
+    }
+    for (const char* Argument : {"--version", "-v"}) {
+        const CommandLine::TRequest Version = Parse(Line({Argument}));
+        EXPECT_EQ(Version.Mode, TMode::Version);
+        EXPECT_EQ(Version.Text, "ballbox 7.8.9\n");
+    }
+    EXPECT_EQ(CommandLine::ExitStatus(TMode::Help), 0);
+}
+
+struct TErrorCase {
+    std::initializer_list<const char*> Arguments;
+    const char* Message;  // the first line after "ballbox: "
+};
+
+TEST(CommandLine, EveryErrorIsOneLineNamingItThenTheUsageAndStatusTwo) {
+    const TErrorCase Cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"--batch", "--frames"}, "Missing value after '--frames'."},
+        {{"--batch"}, "--batch needs --frames N"},
+        {{"--batch", "--frames", "-1"}, "--frames: '-1' is not a whole number of 0 or more"},
+        {{"--batch", "--frames", "ten"}, "--frames: 'ten' is not a whole number of 0 or more"},
+        {{"--batch", "--frames", "1.5"}, "--frames: '1.5' is not a whole number of 0 or more"},
+        {{"--batch", "--frames", "99999999999999999999"},
+         "--frames: '99999999999999999999' is not a whole number of 0 or more"},
+        {{"--batch", "--frames", "1", "--gravity", "2,5"},
+         "--gravity: '2,5' is not a number (write it with a point: 2.5)"},
+        {{"--batch", "--frames", "1", "--losses", "nan"},
+         "--losses: 'nan' is not a number (write it with a point: 2.5)"},
+        {{"--batch", "--frames", "1", "--offset-x", "1e999"},
+         "--offset-x: '1e999' is not a number (write it with a point: 2.5)"},
+        {{"--batch", "--frames", "1", "--offset-y", ""},
+         "--offset-y: '' is not a number (write it with a point: 2.5)"},
+        {{"--batch", "--frames", "1", "scene.txt"},
+         "--batch opens no FILE ('scene.txt'); use --load FILE"},
+        {{"--batch", "--frames", "1", "--paused"}, "--paused is for the windows, not for --batch"},
+        {{"--frames", "10"}, "--frames needs --batch"},
+        {{"--simple"}, "--simple needs --batch"},
+        {{"--save", "x.txt", "a.txt"}, "--save needs --batch"},
+        {{"a.txt", "b.txt"}, "only one FILE can be opened ('b.txt' is one too many)"},
+    };
+    for (const TErrorCase& Case : Cases) {
+        const CommandLine::TRequest Request = Parse(Line(Case.Arguments));
+        EXPECT_EQ(Request.Mode, TMode::Error) << Case.Message;
+        EXPECT_EQ(Request.Text, QStringLiteral("ballbox: ") + QString::fromUtf8(Case.Message) +
+                                    "\nUsage: ballbox [options] [FILE]\n"
+                                    "       ballbox --batch --frames N [--load FILE] [--save FILE] "
+                                    "[--stats FILE] [options]\n"
+                                    "Try 'ballbox --help' for more information.\n");
+    }
+    EXPECT_EQ(CommandLine::ExitStatus(TMode::Error), 2);
+}
+
+TEST(CommandLine, RealsTakeThePointFormOnlyAndKeepTheirSign) {
+    const std::pair<const char*, double> Good[] = {{"9.81", 9.81}, {"-0", -0.0},   {"5.", 5},
+                                                   {".5", 0.5},    {"1E-2", 0.01}, {"+3", 3}};
+    for (const auto& [Text, Value] : Good) {
+        const std::optional<double> Read = CommandLine::ParseReal(Text);
+        ASSERT_TRUE(Read) << Text;
+        EXPECT_EQ(*Read, Value) << Text;
+        EXPECT_EQ(std::signbit(*Read), std::signbit(Value)) << Text;
+    }
+    for (const char* Bad : {"", ".", "1,5", " 1", "1 ", "inf", "0x10", "1e", "--1", "1.2.3"}) {
+        EXPECT_FALSE(CommandLine::ParseReal(Bad)) << Bad;
+    }
+}
+
+TEST(CommandLine, ToolkitOptionsAreRecognisedForTheApplicationToTakeOut) {
+    EXPECT_TRUE(CommandLine::MayHoldToolkitOptions(Line({"-platform", "offscreen"})));
+    EXPECT_TRUE(CommandLine::MayHoldToolkitOptions(Line({"scene.txt", "-style", "fusion"})));
+    EXPECT_FALSE(CommandLine::MayHoldToolkitOptions(Line({"--bogus"})));
+    EXPECT_FALSE(CommandLine::MayHoldToolkitOptions(Line({"-x"})));
+    EXPECT_FALSE(CommandLine::MayHoldToolkitOptions(Line({"--", "-platform"})));
+}
+
+}  // namespace

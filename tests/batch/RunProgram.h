@@ -1,0 +1,24 @@
+// Runs the real executable with arguments and no display, and collects what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace BatchTesting {
+
+struct TRun {
+    int Status = -1;  // the exit status, 128 + the signal when a signal ended it
+    std::string Output;
+    std::string Errors;
+};
+
+// Runs the program in Folder with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset,
+// standard output and standard error each to a file of its own. A FileSizeLimit other
+// than 0 limits the size of every file it writes to that many bytes.
+TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
+                       unsigned long FileSizeLimit = 0);
+
+// The same with all three standard streams on a terminal; Output gets what it showed.
+TRun RunOnTerminal(const std::vector<std::string>& Arguments, const std::string& Folder);
+
+}  // namespace BatchTesting
