@@ -19,6 +19,9 @@ int RunWindows() {
     Shell::Initialize();
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
+    if (QCoreApplication::arguments().contains(QStringLiteral("--paused"))) {
+        Form1->SetPaused(true);
+    }
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     QApplication::exec();
     delete Form2;
