@@ -12,6 +12,7 @@ PACKAGES=(
     locales fonts-wine
     clang libclang-rt-14-dev
     dpkg-dev file desktop-file-utils librsvg2-bin
+    libxcb1-dev
 )
 
 missing=()
