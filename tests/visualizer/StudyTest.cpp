@@ -1,9 +1,12 @@
 // Studying the motion in the visualizer: pause and single steps, the read-out, the
 // arrows and trails, the ball drag, and a window that is hidden or resized past what
 // GL can draw. Keys and the mouse reach the window as a user's would.
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -657,25 +660,34 @@ TEST_F(Studying, HiddenTheWorldStepsAsShownButNothingIsDrawn) {
 }
 
 TEST_F(Studying, AResizePastWhatGlCanDrawIsHeldToTheLargestDrawableSize) {
-    BallEngine::AddBall(20, 1, 1, 1, 1, 1, 0, 0, 0, 0);
+    // The window's limit is what its context reports.
+    Form1->makeCurrent();
+    QOpenGLFunctions* Functions = QOpenGLContext::currentContext()->functions();
+    GLint Viewport[2] = {}, Renderbuffer = 0, Texture = 0;
+    Functions->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, Viewport);
+    Functions->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &Renderbuffer);
+    Functions->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &Texture);
+    ASSERT_GT(Viewport[0], 0);
     const QSize Largest = Form1->maximumSize();
-    ASSERT_LT(Largest.width(), 32767);
-    ASSERT_LT(Largest.height(), 32767);
+    EXPECT_EQ(Largest.width(), std::min({Viewport[0], Renderbuffer, Texture}));
+    EXPECT_EQ(Largest.height(), std::min({Viewport[1], Renderbuffer, Texture}));
+
+    // Resized from outside to 32767 x 32767, past its limit, it is held to the limit and
+    // draws. A limit smaller than the driver's keeps the frames small: one of
+    // 16384 x 16384 takes a gigabyte for each of its buffers.
+    const QSize Limit(900, 700);
+    Form1->setMaximumSize(Limit);
+    BallEngine::AddBall(20, 1, 1, 1, 1, 1, 0, 0, 0, 0);
     XClient::TDisplay Display;
     Display.Resize(Form1->winId(), 32767, 32767);
-    const int Before = Ticks();
-    ASSERT_TRUE(WaitFor([&] { return Ticks() >= Before + 3; }, 60000));
-    EXPECT_LE(Form1->width(), Largest.width());
-    EXPECT_LE(Form1->height(), Largest.height());
+    ASSERT_TRUE(WaitFor([] { return Form1->size() == QSize(900, 700); }));
     const XClient::TRect Geometry = Display.Geometry(Form1->winId());
-    EXPECT_LE(Geometry.Width, Largest.width());
-    EXPECT_LE(Geometry.Height, Largest.height());
-    // It lives on and draws: back at its start size the ball fills the middle.
-    Form1->resize(600, 600);
-    ASSERT_TRUE(WaitFor([] { return Form1->size() == QSize(600, 600); }));
-    NextFrame("after-oversize");
-    const QImage Frame = NextFrame("after-oversize");
-    EXPECT_TRUE(IsWhite(Frame.pixelColor(303, 303)));
+    EXPECT_EQ(QSize(Geometry.Width, Geometry.Height), Limit);
+    NextFrame("oversized");
+    const QImage Frame = NextFrame("oversized");
+    EXPECT_EQ(Frame.size(), Limit);
+    EXPECT_TRUE(IsWhite(Frame.pixelColor(453, 353)));
+    Form1->setMaximumSize(Largest);
 }
 
 }  // namespace
