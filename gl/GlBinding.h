@@ -15,7 +15,6 @@ using GLint = std::int32_t;
 using GLsizei = std::int32_t;
 using GLfloat = float;
 using GLdouble = double;
-using GLboolean = unsigned char;
 using GLclampf = float;
 
 // A file that includes the system's GL header too sees these GL names as its macros,
@@ -38,7 +37,6 @@ inline constexpr GLenum GL_MODELVIEW_MATRIX = 0x0BA6;
 inline constexpr GLenum GL_PROJECTION_MATRIX = 0x0BA7;
 inline constexpr GLenum GL_MAX_TEXTURE_SIZE = 0x0D33;
 inline constexpr GLenum GL_MAX_VIEWPORT_DIMS = 0x0D3A;
-inline constexpr GLbitfield GL_CURRENT_BIT = 0x0001;
 inline constexpr GLbitfield GL_ENABLE_BIT = 0x2000;
 #endif
 #ifndef GL_MAX_RENDERBUFFER_SIZE

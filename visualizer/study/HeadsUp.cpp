@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QPainter>
 
-#include "BallEngine.h"
 #include "WorldTotals.h"
 
 namespace Study {

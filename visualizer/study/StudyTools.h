@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "BallDrag.h"
 #include "FrameStats.h"
