@@ -324,7 +324,11 @@ TEST_F(Studying, TheReadOutShowsTheCountsAndTotalsOfTheWorld) {
     const std::uint32_t Contacts = BallEngine::CollisionCount - Before;
     ASSERT_GT(Contacts, 0u);
     NextFrame("read-out");
-    const QString Shown = Tools().HeadsUp().Lines().join(QLatin1Char('\n'));
+    QStringList Items;
+    for (const QStringList& Group : Tools().HeadsUp().Items()) {
+        Items += Group;
+    }
+    const QString Shown = Items.join(QLatin1Char('\n'));
     double Kinetic = 0, MomentumX = 0, MomentumY = 0;
     for (const TBall* B = BallEngine::BallHead; B != nullptr; B = B->Next) {
         Kinetic += B->Weight * (B->SpeedX * B->SpeedX + B->SpeedY * B->SpeedY) / 2;
@@ -355,6 +359,14 @@ TEST_F(Studying, TheReadOutShowsTheCountsAndTotalsOfTheWorld) {
     }
     EXPECT_GT(Light, 50);
     EXPECT_GT(Strip, 2000);
+
+    // A narrow window: the read-out takes more rows rather than running off its edge.
+    const int WideHeight = Tools().HeadsUp().height();
+    Form1->resize(300, 600);
+    ASSERT_TRUE(WaitFor([] { return Form1->width() == 300; }));
+    NextFrame("read-out-narrow");
+    EXPECT_EQ(Tools().HeadsUp().width(), 300 - 12);
+    EXPECT_GT(Tools().HeadsUp().height(), WideHeight);
     Press(Qt::Key_H);
     EXPECT_FALSE(Tools().HeadsUpShown());
 }

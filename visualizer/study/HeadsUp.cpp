@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "WorldTotals.h"
 
 namespace Study {
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int Margin = 6;
 constexpr int Padding = 6;
+const QString Gap = QStringLiteral("   ");
 
 // Four significant digits in the user's notation, without group separators.
 QString Short(double Value) {
@@ -27,21 +30,18 @@ QString Whole(std::int64_t Value) {
     return Locale.toString(static_cast<qlonglong>(Value));
 }
 
-QStringList LinesFor(const TFrameStats& Stats, bool Paused) {
+QList<QStringList> ItemsFor(const TFrameStats& Stats, bool Paused) {
     const BallEngine::TWorldTotals Totals = BallEngine::MeasureWorld();
-    const QString Separator = QStringLiteral("   ");
     return {
-        QStringList{QStringLiteral("balls %1").arg(Whole(Totals.Balls)),
-                    QStringLiteral("frame %1").arg(Whole(Stats.Frames())),
-                    Paused ? QStringLiteral("PAUSED") : QStringLiteral("running"),
-                    QStringLiteral("%1 fps").arg(Short(Stats.FramesPerSecond())),
-                    QStringLiteral("pass %1 ms").arg(Short(Stats.LastPassMs())),
-                    QStringLiteral("contacts %1").arg(Whole(Stats.ContactsInLastFrame()))}
-            .join(Separator),
-        QStringList{QStringLiteral("kinetic energy %1").arg(Short(Totals.KineticEnergy)),
-                    QStringLiteral("momentum x %1  y %2")
-                        .arg(Short(Totals.MomentumX), Short(Totals.MomentumY))}
-            .join(Separator),
+        {QStringLiteral("balls %1").arg(Whole(Totals.Balls)),
+         QStringLiteral("frame %1").arg(Whole(Stats.Frames())),
+         Paused ? QStringLiteral("PAUSED") : QStringLiteral("running"),
+         QStringLiteral("%1 fps").arg(Short(Stats.FramesPerSecond())),
+         QStringLiteral("pass %1 ms").arg(Short(Stats.LastPassMs())),
+         QStringLiteral("contacts %1").arg(Whole(Stats.ContactsInLastFrame()))},
+        {QStringLiteral("kinetic energy %1").arg(Short(Totals.KineticEnergy)),
+         QStringLiteral("momentum x %1  y %2")
+             .arg(Short(Totals.MomentumX), Short(Totals.MomentumY))},
     };
 }
 
@@ -61,13 +61,35 @@ THeadsUp::THeadsUp(QWidget* View) : QWidget(View) {
 }
 
 void THeadsUp::Refresh(const TFrameStats& Stats, bool Paused) {
-    Shown = LinesFor(Stats, Paused);
+    Shown = ItemsFor(Stats, Paused);
+    FitToView();
     update();
 }
 
 void THeadsUp::FitToView() {
-    const int Height = 2 * fontMetrics().height() + 2 * Padding;
-    setGeometry(Margin, Margin, parentWidget()->width() - 2 * Margin, Height);
+    const int Width = parentWidget()->width() - 2 * Margin;
+    resize(Width, height());  // the rows are laid out in this width
+    const int Rows = std::max<int>(1, static_cast<int>(this->Rows().size()));
+    setGeometry(Margin, Margin, Width, Rows * fontMetrics().height() + 2 * Padding);
+}
+
+QStringList THeadsUp::Rows() const {
+    const QFontMetrics Metrics = fontMetrics();
+    const int Room = width() - 2 * Padding;
+    QStringList Rows;
+    for (const QStringList& Group : Shown) {
+        bool GroupStarted = false;
+        for (const QString& Item : Group) {
+            const QString Longer = GroupStarted ? Rows.back() + Gap + Item : QString();
+            if (GroupStarted && Metrics.horizontalAdvance(Longer) <= Room) {
+                Rows.back() = Longer;
+            } else {
+                Rows.push_back(Item);
+            }
+            GroupStarted = true;
+        }
+    }
+    return Rows;
 }
 
 bool THeadsUp::eventFilter(QObject* Watched, QEvent* Event) {
@@ -85,9 +107,10 @@ void THeadsUp::paintEvent(QPaintEvent*) {
     Painter.drawRoundedRect(rect(), 5, 5);
     Painter.setPen(QColor(230, 232, 236));
     const int Line = fontMetrics().height();
-    for (int I = 0; I < Shown.size(); ++I) {
+    const QStringList Texts = Rows();
+    for (int I = 0; I < Texts.size(); ++I) {
         Painter.drawText(QRect(Padding, Padding + I * Line, width() - 2 * Padding, Line),
-                         Qt::AlignLeft | Qt::AlignVCenter, Shown[I]);
+                         Qt::AlignLeft | Qt::AlignVCenter, Texts[I]);
     }
 }
 

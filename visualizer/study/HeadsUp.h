@@ -17,8 +17,9 @@ public:
 
     // Reads the world and the stats anew and repaints.
     void Refresh(const TFrameStats& Stats, bool Paused);
-    // The lines last shown.
-    const QStringList& Lines() const { return Shown; }
+    // The items last shown, group by group: each group starts a row of its own and
+    // flows on to further rows where the window is too narrow for it.
+    const QList<QStringList>& Items() const { return Shown; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -26,8 +27,9 @@ protected:
 
 private:
     void FitToView();
+    QStringList Rows() const;
 
-    QStringList Shown;
+    QList<QStringList> Shown;
 };
 
 }  // namespace Study
