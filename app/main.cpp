@@ -31,6 +31,9 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Form2 = new TForm2();  // shows itself
     Scenes::InstallSceneActions(Form1);
     Scenes::InstallSceneActions(Form2);
+    if (Request.Paused) {
+        Form1->SetPaused(true);
+    }
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
         Scenes::OpenWhenUp(Request.File);

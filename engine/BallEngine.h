@@ -68,6 +68,9 @@ void ResolveCollisions();
 // balls), the ball's step, then its drawing. Needs the frame's matrices loaded.
 void AdvanceAndDrawBalls();
 
+// Draws every ball, newest first, as the frame pass does, without moving any.
+void DrawBalls();
+
 // Draws one ball at its centre in its colour, as a wire or a solid sphere.
 void DrawBall(TBall* Ball);
 

@@ -38,6 +38,12 @@ void AdvanceAndDrawBalls() {
     CurrentBall = nullptr;
 }
 
+void DrawBalls() {
+    for (TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
+        DrawBall(Ball);
+    }
+}
+
 void DrawBall(TBall* Ball) {
     using GlBinding::Gl;
     Gl.glPushMatrix();

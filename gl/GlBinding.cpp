@@ -21,6 +21,13 @@ GLUquadric* StubNewQuadric() {
 }
 void StubQuadricMode(GLUquadric*, GLenum) {}
 void StubSphere(GLUquadric*, GLdouble, GLint, GLint) {}
+// The queries leave their output as it is; the unprojection fails.
+void StubGetIntegers(GLenum, GLint*) {}
+void StubGetDoubles(GLenum, GLdouble*) {}
+GLint StubUnProject(GLdouble, GLdouble, GLdouble, const GLdouble*, const GLdouble*, const GLint*,
+                    GLdouble*, GLdouble*, GLdouble*) {
+    return 0;
+}
 
 constexpr TGlApi Stubs = {
     .glClearColor = StubClearColor,
@@ -39,11 +46,16 @@ constexpr TGlApi Stubs = {
     .glEnd = StubNoArguments,
     .glPushMatrix = StubNoArguments,
     .glPopMatrix = StubNoArguments,
+    .glPushAttrib = StubClear,
+    .glPopAttrib = StubNoArguments,
+    .glGetIntegerv = StubGetIntegers,
+    .glGetDoublev = StubGetDoubles,
     .gluPerspective = StubPerspective,
     .gluNewQuadric = StubNewQuadric,
     .gluQuadricDrawStyle = StubQuadricMode,
     .gluQuadricNormals = StubQuadricMode,
     .gluSphere = StubSphere,
+    .gluUnProject = StubUnProject,
 };
 
 void* GlLibrary = nullptr;
@@ -84,6 +96,7 @@ bool LoadLibraries() {
         Bind(Gl.gluQuadricDrawStyle, "gluQuadricDrawStyle", FromGlu);
         Bind(Gl.gluQuadricNormals, "gluQuadricNormals", FromGlu);
         Bind(Gl.gluSphere, "gluSphere", FromGlu);
+        Bind(Gl.gluUnProject, "gluUnProject", FromGlu);
     }
     return true;
 }
@@ -109,6 +122,10 @@ void BindGlFunctions(ProcResolver Resolve) {
     Bind(Gl.glEnd, "glEnd", Resolve);
     Bind(Gl.glPushMatrix, "glPushMatrix", Resolve);
     Bind(Gl.glPopMatrix, "glPopMatrix", Resolve);
+    Bind(Gl.glPushAttrib, "glPushAttrib", Resolve);
+    Bind(Gl.glPopAttrib, "glPopAttrib", Resolve);
+    Bind(Gl.glGetIntegerv, "glGetIntegerv", Resolve);
+    Bind(Gl.glGetDoublev, "glGetDoublev", Resolve);
 }
 
 TStubScope::TStubScope() : Saved(Gl) {

@@ -31,6 +31,16 @@ inline constexpr GLenum GL_MODELVIEW = 0x1700;
 inline constexpr GLenum GL_PROJECTION = 0x1701;
 inline constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
 inline constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
+inline constexpr GLenum GL_CURRENT_COLOR = 0x0B00;
+inline constexpr GLenum GL_VIEWPORT = 0x0BA2;
+inline constexpr GLenum GL_MODELVIEW_MATRIX = 0x0BA6;
+inline constexpr GLenum GL_PROJECTION_MATRIX = 0x0BA7;
+inline constexpr GLenum GL_MAX_TEXTURE_SIZE = 0x0D33;
+inline constexpr GLenum GL_MAX_VIEWPORT_DIMS = 0x0D3A;
+inline constexpr GLbitfield GL_ENABLE_BIT = 0x2000;
+#endif
+#ifndef GL_MAX_RENDERBUFFER_SIZE
+inline constexpr GLenum GL_MAX_RENDERBUFFER_SIZE = 0x84E8;
 #endif
 inline constexpr GLenum GLU_SMOOTH = 100000;
 inline constexpr GLenum GLU_LINE = 100011;
@@ -54,11 +64,18 @@ struct TGlApi {
     void (*glEnd)();
     void (*glPushMatrix)();
     void (*glPopMatrix)();
+    void (*glPushAttrib)(GLbitfield mask);
+    void (*glPopAttrib)();
+    void (*glGetIntegerv)(GLenum pname, GLint* params);
+    void (*glGetDoublev)(GLenum pname, GLdouble* params);
     void (*gluPerspective)(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
     GLUquadric* (*gluNewQuadric)();
     void (*gluQuadricDrawStyle)(GLUquadric* quad, GLenum draw);
     void (*gluQuadricNormals)(GLUquadric* quad, GLenum normal);
     void (*gluSphere)(GLUquadric* quad, GLdouble radius, GLint slices, GLint stacks);
+    GLint (*gluUnProject)(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble* model,
+                          const GLdouble* proj, const GLint* view, GLdouble* objX, GLdouble* objY,
+                          GLdouble* objZ);
 };
 
 // The one table every GL call of the program goes through.

@@ -14,6 +14,7 @@ PACKAGES=(
     dpkg-dev file desktop-file-utils librsvg2-bin
     appstream man-db groff-base
     openbox
+    libxcb1-dev
 )
 
 missing=()

@@ -3,11 +3,16 @@
 #include <QCloseEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QWindow>
+
+#include <functional>
 
 #include "BallEngine.h"
+#include "DrawableSize.h"
 #include "GlBinding.h"
 #include "ScreenFit.h"
 #include "Shell.h"
+#include "StudyTools.h"
 #include "ui_Unit1.h"
 
 double RotX = 0;
@@ -53,7 +58,8 @@ TForm1::TForm1(QWidget* Parent)
     : QOpenGLWidget(Parent),
       Timer1(new TTimer(25, true, this)),
       Timer2(new TTimer(60000, false, this)),
-      Layout(new Ui::TForm1) {
+      Layout(new Ui::TForm1),
+      SizeGuard(new TDrawableSizeGuard(this)) {
     Layout->setupUi(this);
     Image1 = Layout->Image1;
     Image2 = Layout->Image2;
@@ -62,6 +68,11 @@ TForm1::TForm1(QWidget* Parent)
     setFormat(WindowFormat());
     // Each frame draws over the last one; Qt must not clear the image before painting.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    setFocusPolicy(Qt::StrongFocus);
+    QCoreApplication::instance()->installNativeEventFilter(SizeGuard);
+    StudyTools = new Study::TStudyTools(this, StudyHooks());
+    connect(StudyTools, &Study::TStudyTools::StepRequested, this,
+            [this] { Shell::Guarded([this] { Render(); }); });
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -86,6 +97,8 @@ TForm1::~TForm1() {
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
     Shell::Guarded([this] { FormDestroy(); });
+    QCoreApplication::instance()->removeNativeEventFilter(SizeGuard);
+    delete SizeGuard;
     delete Layout;
 }
 
@@ -143,6 +156,7 @@ void TForm1::initializeGL() {
         connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
                 [this] { Shell::Guarded([this] { FormDestroy(); }); });
         SetupGL();
+        setMaximumSize(LargestDrawableSize() / devicePixelRatio());
     });
 }
 
@@ -189,28 +203,43 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Timer1Timer() {
+    if (StudyTools->Paused()) {
+        DrawFrame(false);
+        return;
+    }
     Render();
 }
 
 void TForm1::Render() {
-    WithContext([this] {
-        using namespace GlBinding;
-        const int Width = ClientWidth();
-        const int Height = ClientHeight();
-        Gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        Gl.glViewport(0, 0, Width, Height);
-        Gl.glMatrixMode(GL_PROJECTION);
-        Gl.glLoadIdentity();
-        Gl.gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 0.01,
-                          200.0);
-        Gl.glMatrixMode(GL_MODELVIEW);
-        Gl.glLoadIdentity();
-        Gl.glTranslatef(0, 0, -13);
-        Gl.glRotatef(static_cast<float>(RotX), 1, 0, 0);
-        Gl.glRotatef(static_cast<float>(RotY), 0, 1, 0);
-        Gl.glRotatef(static_cast<float>(RotZ), 0, 0, 1);
+    DrawFrame(true);
+    emit WorldAdvanced();
+}
 
-        BallEngine::AdvanceAndDrawBalls();
+void TForm1::SetPaused(bool Paused) {
+    StudyTools->SetPaused(Paused);
+}
+
+bool TForm1::IsOnScreen() const {
+    return isVisible() && !isMinimized() && windowHandle() != nullptr &&
+           windowHandle()->isExposed();
+}
+
+// One frame; with Advance the world takes its step in the same walk, without it the balls
+// are drawn where they are. A window that is not on screen draws to the stubs: the world
+// still steps.
+void TForm1::DrawFrame(bool Advance) {
+    auto Frame = [this, Advance] {
+        using namespace GlBinding;
+        Gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        LoadFrameCamera();
+
+        if (Advance) {
+            StudyTools->PassStarts();
+            BallEngine::AdvanceAndDrawBalls();
+            StudyTools->PassEnded();
+        } else {
+            BallEngine::DrawBalls();
+        }
 
         Gl.glColor3f(1, 1, 1);
         Gl.glBegin(GL_LINES);
@@ -226,10 +255,47 @@ void TForm1::Render() {
         Gl.glVertex3f(5, -5, 0);
         Gl.glVertex3f(-5, -5, 0);
         Gl.glEnd();
-    });
+        StudyTools->DrawOverlays();
+    };
+    if (!IsOnScreen()) {
+        GlBinding::TStubScope Hidden;
+        Frame();
+        return;
+    }
+    WithContext(Frame);
     // Presents the frame: the widget's paint draws nothing and shows the image as it is.
     update();
-    emit WorldAdvanced();
+    StudyTools->FrameDrawn();
+}
+
+// What the study tools read from the window: the length of a step and the frame's camera.
+Study::TViewHooks TForm1::StudyHooks() {
+    Study::TViewHooks Hooks;
+    Hooks.StepInterval = [this] { return Timer1->Interval(); };
+    Hooks.WithFrameCamera = [this](const std::function<void()>& Read) {
+        WithContext([&] {
+            LoadFrameCamera();
+            Read();
+        });
+    };
+    return Hooks;
+}
+
+// The viewport, the perspective and the rotations of the frame.
+void TForm1::LoadFrameCamera() {
+    using namespace GlBinding;
+    const int Width = ClientWidth();
+    const int Height = ClientHeight();
+    Gl.glViewport(0, 0, Width, Height);
+    Gl.glMatrixMode(GL_PROJECTION);
+    Gl.glLoadIdentity();
+    Gl.gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 0.01, 200.0);
+    Gl.glMatrixMode(GL_MODELVIEW);
+    Gl.glLoadIdentity();
+    Gl.glTranslatef(0, 0, -13);
+    Gl.glRotatef(static_cast<float>(RotX), 1, 0, 0);
+    Gl.glRotatef(static_cast<float>(RotY), 0, 1, 0);
+    Gl.glRotatef(static_cast<float>(RotZ), 0, 0, 1);
 }
 
 void TForm1::paintGL() {}

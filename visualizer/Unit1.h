@@ -16,6 +16,11 @@ extern double RotZ;
 namespace Ui {
 class TForm1;
 }
+namespace Study {
+class TStudyTools;
+struct TViewHooks;
+}  // namespace Study
+class TDrawableSizeGuard;
 
 class TForm1 : public QOpenGLWidget {
     Q_OBJECT
@@ -28,6 +33,8 @@ public:
     TClickZone* Image1;  // lighting on
     TClickZone* Image2;  // lighting off
     TClickZone* Image3;  // starts the contact count
+    // Pause, single steps, the read-out, the overlays and the ball drag.
+    Study::TStudyTools* StudyTools;
 
     // Sets the render state that holds for the whole run on the current context.
     void SetupGL();
@@ -39,6 +46,9 @@ public:
     // Whether GL calls reach the window's context (false before the context exists,
     // when it could not be made and after it is released).
     bool HasContext() const { return ContextReady; }
+
+    // A paused world is drawn at every tick but does not advance.
+    void SetPaused(bool Paused);
 
     void FormCreate();
     void FormResize();
@@ -63,12 +73,17 @@ protected:
 private:
     int ClientWidth() const;
     int ClientHeight() const;
+    bool IsOnScreen() const;
+    void DrawFrame(bool Advance);
+    void LoadFrameCamera();
+    Study::TViewHooks StudyHooks();
     bool MakeContextCurrent();
     template <typename Draw>
     void WithContext(Draw&& DrawCalls);
     void ReportMissingContext();
 
     Ui::TForm1* Layout;
+    TDrawableSizeGuard* SizeGuard;
     bool GlLibraryLoaded = false;
     bool ContextReady = false;
     bool MissingContextReported = false;

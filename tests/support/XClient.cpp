@@ -356,6 +356,12 @@ void TDisplay::Close(TWindow W) {
     XSync(State->Connection, False);
 }
 
+void TDisplay::Resize(TWindow W, int Width, int Height) {
+    XResizeWindow(State->Connection, W, static_cast<unsigned>(Width),
+                  static_cast<unsigned>(Height));
+    XSync(State->Connection, False);
+}
+
 void TDisplay::Click(TWindow W, int X, int Y, int Button) {
     Display* D = State->Connection;
     const TRect Frame = Geometry(W);

@@ -112,6 +112,9 @@ public:
     // Asks the window to close, as a window manager's close box does
     // (a WM_DELETE_WINDOW client message).
     void Close(TWindow Window);
+    // Resizes the window as a client of the display may, whatever its size hints say
+    // (as xdotool windowsize does).
+    void Resize(TWindow Window, int Width, int Height);
     // Moves the pointer to (X, Y) inside the window and clicks Button there.
     void Click(TWindow Window, int X, int Y, int Button = 1);
     // Presses and releases a key named by its keysym ("Return", "a", "BackSpace"),

@@ -159,3 +159,27 @@ TEST_F(FramePass, TheNewestBallIsSteppedAndDrawnFirst) {
     EXPECT_EQ(CallsOf("glColor3f"), Colours);
     EXPECT_EQ(CollisionCount, 0);
 }
+
+// Drawing alone: what a frame pass draws of a world at rest, and nothing moves.
+TEST_F(FramePass, DrawingAloneDrawsWhatAPassOverAStillWorldDrawsAndMovesNothing) {
+    Add(-3, -3, 0, 0, 0.5, 20, 0.1);
+    Add(0, 0, 0, 0, 0.75, 12, 0.2);
+    Add(3, 2, 0, 0, 0.25, 8, 0.3);
+    Lines Pass;
+    {
+        GlRecorder::TScope Recording;
+        AdvanceAndDrawBalls();
+        Pass = Log;
+    }
+    // Now with speeds: drawing alone leaves them unused.
+    for (TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
+        Ball->SpeedX = 0.125;
+        Ball->SpeedY = -0.25;
+    }
+    Spheres::SphereQuadric = nullptr;  // made anew, as in the pass
+    GlRecorder::TScope Recording;
+    DrawBalls();
+    EXPECT_EQ(Log, Pass);
+    EXPECT_EQ(BallHead->X, 3);
+    EXPECT_EQ(BallHead->Next->Next->Y, -3);
+}

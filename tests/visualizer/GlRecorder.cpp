@@ -83,6 +83,10 @@ GlBinding::TGlApi Table(bool QuadricCreationFails) {
     Recording.glEnd = [] { Write("glEnd"); };
     Recording.glPushMatrix = [] { Write("glPushMatrix"); };
     Recording.glPopMatrix = [] { Write("glPopMatrix"); };
+    Recording.glPushAttrib = [](GLbitfield Mask) { Write("glPushAttrib", Hex(Mask)); };
+    Recording.glPopAttrib = [] { Write("glPopAttrib"); };
+    Recording.glGetIntegerv = [](GLenum Name, GLint*) { Write("glGetIntegerv", Hex(Name)); };
+    Recording.glGetDoublev = [](GLenum Name, GLdouble*) { Write("glGetDoublev", Hex(Name)); };
     Recording.gluPerspective = [](GLdouble Fovy, GLdouble Aspect, GLdouble Near, GLdouble Far) {
         Write("gluPerspective", Text(Fovy), Text(Aspect), Text(Near), Text(Far));
     };
@@ -105,6 +109,12 @@ GlBinding::TGlApi Table(bool QuadricCreationFails) {
     };
     Recording.gluSphere = [](GLUquadric* Quadric, GLdouble Radius, GLint Slices, GLint Stacks) {
         Write("gluSphere", Text(Quadric), Text(Radius), Text(Slices), Text(Stacks));
+    };
+    Recording.gluUnProject = [](GLdouble X, GLdouble Y, GLdouble Z, const GLdouble*,
+                                const GLdouble*, const GLint*, GLdouble*, GLdouble*,
+                                GLdouble*) -> GLint {
+        Write("gluUnProject", Text(X), Text(Y), Text(Z));
+        return 0;
     };
     return Recording;
 }

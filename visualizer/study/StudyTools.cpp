@@ -1,0 +1,167 @@
+#include "StudyTools.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "Camera.h"
+#include "HeadsUp.h"
+
+namespace Study {
+
+namespace {
+// The step a released ball's speed is measured in when the frame timer is stopped.
+constexpr std::uint32_t StoppedStepMs = 25;
+}  // namespace
+
+TStudyTools::TStudyTools(QWidget* View, TViewHooks Hooks)
+    : QObject(View), View(View), Hooks(std::move(Hooks)), Display(new THeadsUp(View)) {
+    View->installEventFilter(this);
+}
+
+void TStudyTools::SetPaused(bool Paused) {
+    IsPaused = Paused;
+    if (HeadsUpShown()) {
+        Display->Refresh(Stats, IsPaused);
+    }
+}
+
+bool TStudyTools::HeadsUpShown() const {
+    return Display->isVisible();
+}
+
+void TStudyTools::PassStarts() {
+    Drag.Hold();
+    Stats.PassStarts();
+}
+
+void TStudyTools::PassEnded() {
+    Stats.PassEnded();
+    Drag.Hold();
+    if (ShowTrails) {
+        Trails.Record();
+    }
+}
+
+void TStudyTools::DrawOverlays() {
+    if (ShowTrails) {
+        Trails.Prune();
+        Trails.Draw();
+    }
+    if (ShowArrows) {
+        DrawVelocityArrows();
+    }
+}
+
+void TStudyTools::FrameDrawn() {
+    Stats.FrameDrawn();
+    if (HeadsUpShown()) {
+        Display->Refresh(Stats, IsPaused);
+    }
+}
+
+bool TStudyTools::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched != View) {
+        return false;
+    }
+    switch (Event->type()) {
+        case QEvent::KeyPress:
+            return KeyPressed(static_cast<const QKeyEvent&>(*Event));
+        case QEvent::MouseButtonPress:
+            return MousePressed(static_cast<const QMouseEvent&>(*Event));
+        case QEvent::MouseMove:
+            return MouseMoved(static_cast<const QMouseEvent&>(*Event));
+        case QEvent::MouseButtonRelease:
+            return MouseReleased(static_cast<const QMouseEvent&>(*Event));
+        default:
+            return false;
+    }
+}
+
+bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
+    if (Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    switch (Key.key()) {
+        case Qt::Key_Space:
+            if (!Key.isAutoRepeat()) {
+                SetPaused(!IsPaused);
+            }
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_N:
+            if (IsPaused) {
+                emit StepRequested();
+            }
+            return true;
+        case Qt::Key_H:
+            Display->setVisible(!Display->isVisible());
+            if (Display->isVisible()) {
+                Display->raise();
+                Display->Refresh(Stats, IsPaused);
+            }
+            return true;
+        case Qt::Key_V:
+            ShowArrows = !ShowArrows;
+            return true;
+        case Qt::Key_T:
+            ShowTrails = !ShowTrails;
+            Trails.Clear();
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<TPlanePoint> TStudyTools::PlanePointAt(QPointF Position) {
+    TCamera Camera;
+    bool Read = false;
+    Hooks.WithFrameCamera([&] {
+        Camera = ReadCamera();
+        Read = true;
+    });
+    if (!Read) {
+        return std::nullopt;
+    }
+    const double Ratio = View->devicePixelRatio();
+    return PointOnBoxPlane(Camera, Position.x() * Ratio, Position.y() * Ratio);
+}
+
+bool TStudyTools::MousePressed(const QMouseEvent& Mouse) {
+    if (Mouse.button() != Qt::LeftButton) {
+        return false;
+    }
+    const auto Point = PlanePointAt(Mouse.position());
+    if (!Point) {
+        return false;
+    }
+    if (BallEngine::TBall* Ball = BallAt(*Point)) {
+        Drag.Grab(Ball, *Point, Mouse.timestamp());
+        return true;
+    }
+    return false;
+}
+
+bool TStudyTools::MouseMoved(const QMouseEvent& Mouse) {
+    if (Drag.Held() == nullptr) {
+        return false;
+    }
+    if (const auto Point = PlanePointAt(Mouse.position())) {
+        Drag.MoveTo(*Point, Mouse.timestamp());
+    }
+    return true;
+}
+
+bool TStudyTools::MouseReleased(const QMouseEvent& Mouse) {
+    if (Mouse.button() != Qt::LeftButton || Drag.Held() == nullptr) {
+        return false;
+    }
+    if (const auto Point = PlanePointAt(Mouse.position())) {
+        Drag.MoveTo(*Point, Mouse.timestamp());
+    }
+    const std::uint32_t Interval = Hooks.StepInterval();
+    Drag.Release(Mouse.timestamp(), Interval == 0 ? StoppedStepMs : Interval);
+    return true;
+}
+
+}  // namespace Study

@@ -1,0 +1,85 @@
+// The tools for studying the motion in the visualizer: pause and single steps, the
+// heads-up read-out, velocity arrows and trails, and dragging a ball with the mouse.
+// They watch the view's keys and mouse; the view calls them around each frame.
+//
+//   Space        pause / resume
+//   Right, N     one frame pass while paused
+//   H, V, T      read-out, velocity arrows, trails on / off
+//   left button  on a ball: hold it, drag it, let it go (a flick throws it)
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "BallDrag.h"
+#include "FrameStats.h"
+#include "Overlays.h"
+
+class QMouseEvent;
+class QKeyEvent;
+class QWidget;
+
+namespace Study {
+
+class THeadsUp;
+
+// What the tools need from the view they work on.
+struct TViewHooks {
+    // Milliseconds between two steps of the world (the frame timer's interval).
+    std::function<std::uint32_t()> StepInterval;
+    // Runs Read with the view's context current and the frame's camera loaded; Read's
+    // GL calls reach the stubs when there is no context.
+    std::function<void(const std::function<void()>& Read)> WithFrameCamera;
+};
+
+class TStudyTools : public QObject {
+    Q_OBJECT
+public:
+    TStudyTools(QWidget* View, TViewHooks Hooks);
+
+    bool Paused() const { return IsPaused; }
+    void SetPaused(bool Paused);
+    bool HeadsUpShown() const;
+    bool ArrowsShown() const { return ShowArrows; }
+    bool TrailsShown() const { return ShowTrails; }
+    const THeadsUp& HeadsUp() const { return *Display; }
+    // The ball held by the mouse; null when none is.
+    BallEngine::TBall* HeldBall() const { return Drag.Held(); }
+
+    // Called by the view around its frame pass, after the frame's own drawing (still in
+    // the frame's camera) and when the frame is done.
+    void PassStarts();
+    void PassEnded();
+    void DrawOverlays();
+    void FrameDrawn();
+
+signals:
+    // A single step was asked for while paused: the view runs one frame pass.
+    void StepRequested();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    bool KeyPressed(const QKeyEvent& Key);
+    bool MousePressed(const QMouseEvent& Mouse);
+    bool MouseMoved(const QMouseEvent& Mouse);
+    bool MouseReleased(const QMouseEvent& Mouse);
+    std::optional<TPlanePoint> PlanePointAt(QPointF Position);
+
+    QWidget* View;
+    TViewHooks Hooks;
+    THeadsUp* Display;
+    TFrameStats Stats;
+    TTrails Trails;
+    TBallDrag Drag;
+    bool IsPaused = false;
+    bool ShowArrows = false;
+    bool ShowTrails = false;
+};
+
+}  // namespace Study
