@@ -197,14 +197,14 @@ TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
     WriteLongFile();
     Files::ProgressDelay = 0ms;
     Form1->Timer1->SetInterval(0);  // no frames over the balls loaded
-    Form1->Timer2->SetInterval(150);
+    Form1->Timer2->SetInterval(1000);
     Form1->Image3Click();
     bool Loading = false;
     bool TickDuringLoad = false;
     QObject::connect(Form1->Timer2, &TTimer::OnTimer, [&] { TickDuringLoad |= Loading; });
     TDialogWatch Watch([&](QProgressDialog*) {
         Loading = true;
-        QTest::qWait(300);
+        QTest::qWait(1200);  // the count falls due meanwhile
     });
     EXPECT_EQ(ErrorBoxAfter([&] {
                   Click(Form2->Button11);
