@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "BallEngine.h"
+#include "BallFileLoad.h"
 #include "ControlFont.h"
 #include "ControlWidgets.h"
 #include "Random.h"
@@ -227,6 +228,6 @@ void TForm2::Button10Click() {
 }
 
 void TForm2::Button11Click() {
-    BallEngine::LoadBallsFromFile();
+    Files::LoadBallFile(QStringLiteral("Data.txt"));
     Label14Click();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,8 @@ struct TBall {
 
 // The list, newest ball first.
 extern TBall* BallHead;
+// The number of balls in the list, kept by the list operations.
+extern std::int32_t BallTotal;
 // Cursor over the list: AddBall leaves it on the new ball, the frame pass walks with it.
 extern TBall* CurrentBall;
 
@@ -43,7 +46,16 @@ extern bool WireMode;         // true: balls are drawn as wire spheres
 // Contacts found by the collision pass; wraps around as a 32-bit two's-complement value.
 extern std::int32_t CollisionCount;
 
-// Ball list.
+// The most balls the list holds.
+constexpr std::int32_t MaxBalls = 1000000;
+
+// The error of an AddBall on a full list.
+class ETooManyBalls : public std::runtime_error {
+public:
+    ETooManyBalls();
+};
+
+// Ball list. AddBall on a list of MaxBalls balls throws ETooManyBalls and adds nothing.
 void ResetBallList();
 void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
              double ColorB, double X, double Y, double SpeedX, double SpeedY);
@@ -83,10 +95,19 @@ public:
 };
 
 // Adds one ball per record of "Data.txt" in the current directory, in file order.
-// Throws EInOutError; the balls of the records read before the error stay.
+// Throws EInOutError (or ETooManyBalls); the balls of the records read before the error
+// stay. Only a regular file is read: anything else is "File access denied" (5).
 void LoadBallsFromFile();
 
 // The same reading on any path: a bare name is looked up in the current directory.
 void LoadBallsFromPath(const std::string& Path);
+
+// Told after each block of a load: the bytes read so far and the file's size when it was
+// opened. Returning false stops the load.
+using TLoadProgress = std::function<bool(std::uint64_t BytesRead, std::uint64_t FileSize)>;
+
+// LoadBallsFromPath with a progress report. Returns false when Progress stopped the load;
+// the balls added until then stay, for the caller to keep or take back.
+bool LoadBallsFromPath(const std::string& Path, const TLoadProgress& Progress);
 
 }  // namespace BallEngine

@@ -228,16 +228,20 @@ bool TBallFileParser::Feed(std::string_view Block) {
             InToken = true;
             PendingLength = 0;
         }
-        // Collect the token up to a separator, its length limit or the end of the block.
+        // Collect the token up to a separator or the end of the block; one byte past its
+        // length limit shows that it is too long.
         const std::size_t Room = TokenLimit() - PendingLength;
         const char* const Start = Cursor;
-        const char* const Stop = Cursor + std::min<std::size_t>(Room, End - Cursor);
+        const char* const Stop = Cursor + std::min<std::size_t>(Room + 1, End - Cursor);
         while (Cursor != Stop && !IsSeparator(*Cursor)) {
             ++Cursor;
         }
         const auto Length = static_cast<std::size_t>(Cursor - Start);
-        const bool Cut = Length == Room;
-        if (Cursor == End && !Cut) {
+        if (Length > Room) {
+            Fail();
+            return false;
+        }
+        if (Cursor == End) {
             // The token may go on in the next block.
             std::memcpy(Pending.data() + PendingLength, Start, Length);
             PendingLength += Length;
@@ -276,6 +280,12 @@ void TBallFileParser::EndOfText() {
     }
 }
 
+void TBallFileParser::Fail() {
+    Ended = true;
+    InToken = false;
+    Status = TBallFileStatus::InvalidNumericInput;
+}
+
 void TBallFileParser::TakeToken(std::string_view Token) {
     static constexpr double TBallRecord::*RealFields[] = {
         &TBallRecord::Radius, &TBallRecord::Weight, &TBallRecord::ColorR,
@@ -285,16 +295,14 @@ void TBallFileParser::TakeToken(std::string_view Token) {
     if (ValueIndex == 0) {
         const std::optional<std::int32_t> Value = ParseIntegerToken(Token);
         if (!Value) {
-            Ended = true;
-            Status = TBallFileStatus::InvalidNumericInput;
+            Fail();
             return;
         }
         Record.Polygons = *Value;
     } else {
         const std::optional<double> Value = ParseRealToken(Token);
         if (!Value) {
-            Ended = true;
-            Status = TBallFileStatus::InvalidNumericInput;
+            Fail();
             return;
         }
         Record.*RealFields[ValueIndex - 1] = *Value;

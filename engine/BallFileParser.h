@@ -37,8 +37,7 @@ int BallFileErrorCode(TBallFileStatus Status);
 // Its message ("Invalid numeric input", "Read beyond end of file").
 const char* BallFileErrorMessage(TBallFileStatus Status);
 
-// The longest integer and real token; a longer one is cut there and the rest of it is the
-// next token.
+// The longest integer and real token; a longer one is not of its value's form.
 inline constexpr std::size_t MaxIntegerToken = 32;
 inline constexpr std::size_t MaxRealToken = 64;
 
@@ -57,7 +56,8 @@ using TBallRecordSink = std::function<void(const TBallRecord&)>;
 // Reads records from text fed in blocks. Tokens are runs of bytes above code 32; the
 // bytes of code 32 or less separate them, and a byte 26 ends the text wherever it stands.
 // Every complete record goes to the sink as soon as its tenth value is read. A record cut
-// short by the end of the text, or a bad token, ends the parse: that record is dropped.
+// short by the end of the text, or a bad token (one longer than its value's limit too),
+// ends the parse: that record is dropped.
 class TBallFileParser {
 public:
     explicit TBallFileParser(TBallRecordSink Sink);
@@ -71,6 +71,7 @@ public:
 private:
     void TakeToken(std::string_view Token);
     void EndOfText();
+    void Fail();
     std::size_t TokenLimit() const;
 
     TBallRecordSink Sink;

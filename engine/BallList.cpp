@@ -1,9 +1,12 @@
 // The ball list and the world parameters.
 #include "BallEngine.h"
 
+#include <string>
+
 namespace BallEngine {
 
 TBall* BallHead = nullptr;
+std::int32_t BallTotal = 0;
 TBall* CurrentBall = nullptr;
 
 double Gravity = 9.81;
@@ -17,17 +20,25 @@ bool WireMode = false;
 
 std::int32_t CollisionCount = 0;
 
+ETooManyBalls::ETooManyBalls()
+    : std::runtime_error("Too many balls: at most " + std::to_string(MaxBalls)) {}
+
 void ResetBallList() {
     BallHead = nullptr;
+    BallTotal = 0;
 }
 
 void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
              double ColorB, double X, double Y, double SpeedX, double SpeedY) {
-    // Allocate first: if that fails, the list and the cursor stay as they were.
+    // Check and allocate first: if either fails, the list and the cursor stay as they were.
+    if (BallTotal >= MaxBalls) {
+        throw ETooManyBalls();
+    }
     TBall* Ball = new TBall;
     CurrentBall = Ball;
     Ball->Next = BallHead;
     BallHead = Ball;
+    ++BallTotal;
     Ball->Polygons = Polygons;
     Ball->Radius = Radius;
     Ball->Weight = Weight;
@@ -42,11 +53,7 @@ void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR,
 }
 
 std::int32_t BallCount() {
-    std::uint32_t Count = 0;
-    for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
-        ++Count;
-    }
-    return static_cast<std::int32_t>(Count);
+    return BallTotal;
 }
 
 void ClearBalls() {
@@ -57,6 +64,7 @@ void ClearBalls() {
         Ball = Older;
     }
     BallHead = nullptr;
+    BallTotal = 0;
 }
 
 void RemoveLastBall() {
@@ -65,6 +73,7 @@ void RemoveLastBall() {
     }
     TBall* Newest = BallHead;
     BallHead = Newest->Next;
+    --BallTotal;
     delete Newest;
 }
 

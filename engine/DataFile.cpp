@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,7 @@ EInOutError SystemError(int Errno) {
         case EACCES:
         case EPERM:
         case EISDIR:
+        case ENXIO:  // a socket, or a device with nothing behind it
             return EInOutError(5, "File access denied");
         default:
             return EInOutError(Errno, "I/O error " + std::to_string(Errno));
@@ -67,8 +69,10 @@ private:
     int Descriptor;
 };
 
+// Opens a file for reading. O_NONBLOCK keeps the open of a FIFO from waiting for a writer,
+// O_NOCTTY keeps a terminal from becoming ours.
 TOpenFile OpenBallFile(const std::string& Path) {
-    const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int Descriptor = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Descriptor < 0) {
         const int Errno = errno;
         if (Errno == ENOENT && FolderOfPathMissing(Path)) {
@@ -77,6 +81,24 @@ TOpenFile OpenBallFile(const std::string& Path) {
         throw SystemError(Errno);
     }
     return TOpenFile(Descriptor);
+}
+
+// Refuses whatever is not a regular file before a byte is read, so that neither an
+// endless device nor a FIFO can hold the load, and returns the file's size. Reads block
+// as usual from here on.
+std::uint64_t CheckRegularFile(const TOpenFile& File) {
+    struct stat Status;
+    if (fstat(File.Get(), &Status) != 0) {
+        throw SystemError(errno);
+    }
+    if (!S_ISREG(Status.st_mode)) {
+        throw SystemError(EACCES);
+    }
+    const int Flags = fcntl(File.Get(), F_GETFL);
+    if (Flags < 0 || fcntl(File.Get(), F_SETFL, Flags & ~O_NONBLOCK) != 0) {
+        throw SystemError(errno);
+    }
+    return static_cast<std::uint64_t>(Status.st_size);
 }
 
 // Reads the next block; an empty block at the end of the file.
@@ -104,19 +126,30 @@ void LoadBallsFromFile() {
 }
 
 void LoadBallsFromPath(const std::string& Path) {
+    LoadBallsFromPath(Path, nullptr);
+}
+
+bool LoadBallsFromPath(const std::string& Path, const TLoadProgress& Progress) {
     const TOpenFile File = OpenBallFile(Path);
+    const std::uint64_t Size = CheckRegularFile(File);
     const auto Buffer = std::make_unique_for_overwrite<char[]>(DataFileBlockSize);
     TBallFileParser Parser(AddRecord);
+    std::uint64_t BytesRead = 0;
     for (;;) {
         const std::string_view Block = ReadBlock(File, Buffer.get());
         if (Block.empty() || !Parser.Feed(Block)) {
             break;
+        }
+        BytesRead += Block.size();
+        if (Progress && !Progress(BytesRead, Size)) {
+            return false;
         }
     }
     const TBallFileStatus Status = Parser.Finish();
     if (Status != TBallFileStatus::Complete) {
         throw EInOutError(BallFileErrorCode(Status), BallFileErrorMessage(Status));
     }
+    return true;
 }
 
 }  // namespace BallEngine

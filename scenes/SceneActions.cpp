@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "BallEngine.h"
+#include "BallFileLoad.h"
 #include "SceneFile.h"
 #include "Shell.h"
 #include "Unit2.h"
@@ -110,9 +111,8 @@ QString OpenDialogCaption() {
 bool OpenBallFile(const QString& Path) {
     bool Loaded = false;
     Shell::Guarded([&] {
-        BallEngine::LoadBallsFromPath(NativePath(Path));
-        Loaded = true;
-        if (Form2 != nullptr) {
+        Loaded = Files::LoadBallFile(Path);
+        if (Loaded && Form2 != nullptr) {
             Form2->Label14Click();
         }
     });

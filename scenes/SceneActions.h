@@ -14,8 +14,9 @@ QString OpenDialogCaption();
 
 // Adds the balls of the ball file at Path, with the load button's errors in the error box
 // and its rule that the balls already there stay; on success the control window's ball
-// count is refreshed. Every open from the windows comes here. Returns whether the file
-// was read to its end.
+// count is refreshed. A load that runs long shows a progress dialog whose Cancel takes
+// back every ball it added. Every open from the windows comes here. Returns whether the
+// file was read to its end.
 bool OpenBallFile(const QString& Path);
 
 // Saves every ball to Path. A failure goes to the error box; balls that the file cannot

@@ -198,7 +198,8 @@ struct TTextCase {
 
 std::vector<TTextCase> TextCases() {
     const std::string Record = "20 0.3 1 1 0 0 -2 3 0.01 0";
-    const std::string Zeros31 = std::string(31, '0');
+    const std::string Zeros30 = std::string(30, '0');
+    const TBallRecord Seven{-7, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     return {
         {"empty", "", {}},
         {"blanks and control bytes only", " \t\r\n\x01\x1f \0"s, {}},
@@ -237,15 +238,31 @@ std::vector<TTextCase> TextCases() {
         {"bad token stops the reading",
          "1 x 1 1 1 1 1 1 1 1 2,",
          {{}, TBallFileStatus::InvalidNumericInput}},
-        {"integer token cut at 32 characters",
-         Zeros31 + "25 1 1 0 0 -2 3 0.01 0",
-         {{TBallRecord{2, 5, 1, 1, 0, 0, -2, 3, 0.01, 0}}}},
-        {"real token cut at 64 characters",
-         "20 1." + std::string(62, '0') + "25 1 0 0 -2 3 0.01 0",
-         {{TBallRecord{20, 1, 25, 1, 0, 0, -2, 3, 0.01, 0}}}},
-        {"cut leaves a bad piece",
-         "20 1." + std::string(62, '0') + "e5 1 1 0 0 -2 3 0.01 0",
+        {"integer token of 32 characters", "-" + Zeros30 + "7 1 1 1 1 1 1 1 1 1", {{Seven}}},
+        {"hex integer token of 32 characters",
+         "$" + std::string(29, '0') + "FF 1 1 1 1 1 1 1 1 1",
+         {{TBallRecord{255, 1, 1, 1, 1, 1, 1, 1, 1, 1}}}},
+        {"integer token of 33 characters",
+         Record + " -" + Zeros30 + "07 1 1 1 1 1 1 1 1 1",
+         {{Example}, TBallFileStatus::InvalidNumericInput}},
+        {"real token of 64 characters",
+         "20 +0.3" + std::string(59, '0') + "1 1 1 0 0 -2 3 0.01 0",
+         {{Example}}},
+        {"real token of 65 characters",
+         Record + " 20 0.3" + std::string(61, '0') + "1 1 1 0 0 -2 3 0.01 0",
+         {{Example}, TBallFileStatus::InvalidNumericInput}},
+        {"a valid real of 72 characters is still too long",
+         "20 0.3" + std::string(68, '0') + "1 1 1 0 0 -2 3 0.01 0",
          {{}, TBallFileStatus::InvalidNumericInput}},
+        {"the limit is the integer's for the first value",
+         Zeros30 + "020 0.3 1 1 0 0 -2 3 0.01 0",
+         {{}, TBallFileStatus::InvalidNumericInput}},
+        {"too long at the end of the text",
+         Record + " " + Zeros30 + "000",
+         {{Example}, TBallFileStatus::InvalidNumericInput}},
+        {"too long before a Ctrl+Z",
+         Record + " " + Zeros30 + "000\x1a",
+         {{Example}, TBallFileStatus::InvalidNumericInput}},
         {"bytes above 127 are no separators",
          "20\xa0"
          "0.3 1 1 0 0 -2 3 0.01 0",

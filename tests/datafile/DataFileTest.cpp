@@ -2,17 +2,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BallEngine.h"
@@ -155,12 +161,22 @@ const std::vector<TFileCase>& FileCases() {
          {Example},
          100,
          "Read beyond end of file"},
-        {"a real token longer than 64 characters",
-         "20 1." + std::string(62, '0') + "25 1 0 0 -2 3 0.01 0",
-         {{20, 1, 25, 1, 0, 0, -2, 3, 0.01, 0}}},
-        {"an integer token longer than 32 characters",
-         std::string(31, '0') + "2" + "5 1 1 0 0 -2 3 0.01 0",
+        {"a real token of 64 characters",
+         "20 1." + std::string(61, '0') + "5 5 1 0 0 -2 3 0.01 0",
+         {{20, 1, 5, 1, 0, 0, -2, 3, 0.01, 0}}},
+        {"a real token of 65 characters",
+         ExampleLine + "\n20 1." + std::string(62, '0') + "5 5 1 0 0 -2 3 0.01 0",
+         {Example},
+         106,
+         "Invalid numeric input"},
+        {"an integer token of 32 characters",
+         std::string(31, '0') + "2 5 1 1 0 0 -2 3 0.01 0",
          {{2, 5, 1, 1, 0, 0, -2, 3, 0.01, 0}}},
+        {"an integer token of 33 characters",
+         ExampleLine + "\n" + std::string(32, '0') + "2 5 1 1 0 0 -2 3 0.01 0",
+         {Example},
+         106,
+         "Invalid numeric input"},
         {"values out of any sensible range",
          "-7 -1e400 1e400 -3 9 0 1e-400 5e300 -0 0",
          {{-7, -HUGE_VAL, HUGE_VAL, -3, 9, 0, 0, 5e300, 0, 0}}},
@@ -208,18 +224,30 @@ TEST_F(DataFileTest, LoadingTwiceAddsTheBallsTwice) {
     ExpectBalls(BallsInFileOrder(), {Example, Second, Example, Second}, "after two loads");
 }
 
-// Tokens and records that run across the reader's block boundary, including a cut one.
+// Tokens and records that run across the reader's block boundary: a real of the longest
+// length reads, one a character longer fails wherever the boundary cuts it.
 TEST_F(DataFileTest, ReadsTokensThatStraddleTheBlockBoundary) {
-    const std::string Record = "20 1." + std::string(62, '0') + "25 1 0 0 -2 3 0.01 0";
-    const TBallRecord Expected{20, 1, 25, 1, 0, 0, -2, 3, 0.01, 0};
-    for (std::size_t Before = 1; Before <= Record.size() + 1; ++Before) {
-        ClearBalls();
-        WriteDataFile(ExampleLine +
-                      std::string(DataFileBlockSize - Before - ExampleLine.size(), ' ') + Record +
-                      "\n");
-        ASSERT_NO_THROW(LoadBallsFromFile()) << Before;
-        ExpectBalls(BallsInFileOrder(), {Example, Expected},
-                    "record starting " + std::to_string(Before) + " bytes before the boundary");
+    const std::string Longest = "1." + std::string(61, '0') + "5";
+    const TBallRecord Expected{20, 1, 5, 1, 0, 0, -2, 3, 0.01, 0};
+    for (const std::string& Token : {Longest, Longest + "0"}) {
+        const bool TooLong = Token.size() > MaxRealToken;
+        const std::string Record = "20 " + Token + " 5 1 0 0 -2 3 0.01 0";
+        for (std::size_t Before = 1; Before <= Record.size() + 1; ++Before) {
+            ClearBalls();
+            WriteDataFile(ExampleLine +
+                          std::string(DataFileBlockSize - Before - ExampleLine.size(), ' ') +
+                          Record + "\n");
+            const std::string Where = std::to_string(Token.size()) + "-character token, record " +
+                                      std::to_string(Before) + " bytes before the boundary";
+            if (TooLong) {
+                SCOPED_TRACE(Where);
+                ExpectLoadFails(106, "Invalid numeric input");
+                ExpectBalls(BallsInFileOrder(), {Example}, Where);
+            } else {
+                ASSERT_NO_THROW(LoadBallsFromFile()) << Where;
+                ExpectBalls(BallsInFileOrder(), {Example, Expected}, Where);
+            }
+        }
     }
 }
 
@@ -342,6 +370,130 @@ TEST_F(DataFileTest, NoFreeDescriptorIsTooManyOpenFiles) {
     setrlimit(RLIMIT_NOFILE, &Saved);
     EXPECT_EQ(FillError, EMFILE);
     EXPECT_EQ(BallCount(), 0);
+}
+
+// Makes a Unix socket named Data.txt; the socket stays open until the test ends.
+void MakeSocket() {
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(Socket, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strcpy(Address.sun_path, "Data.txt");
+    ASSERT_EQ(bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
+}
+
+// Whatever Data.txt is when it is not a regular file, the load refuses it at once and adds
+// nothing. Each load runs in a child process that an alarm ends if the load hangs, as it
+// did on an endless device or a FIFO without a writer.
+TEST_F(DataFileTest, AnythingButARegularFileIsDeniedAtOnce) {
+    const struct {
+        const char* Name;
+        std::function<void()> Make;
+    } Cases[] = {
+        {"a FIFO without a writer", [] { ASSERT_EQ(mkfifo("Data.txt", 0644), 0); }},
+        {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "Data.txt"), 0); }},
+        {"a link to a link to /dev/zero",
+         [] {
+             ASSERT_EQ(symlink("/dev/zero", "Zero"), 0);
+             ASSERT_EQ(symlink("Zero", "Data.txt"), 0);
+         }},
+        {"a link to /dev/null", [] { ASSERT_EQ(symlink("/dev/null", "Data.txt"), 0); }},
+        {"a socket", MakeSocket},
+        {"a directory", [] { ASSERT_EQ(mkdir("Data.txt", 0755), 0); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        fs::remove_all("Data.txt");
+        fs::remove_all("Zero");
+        Case.Make();
+        const pid_t Child = fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            alarm(10);
+            AddBall(5, 9, 9, 9, 9, 9, 9, 9, 9, 9);
+            const std::size_t Descriptors = OpenDescriptorCount();
+            try {
+                LoadBallsFromFile();
+            } catch (const EInOutError& Error) {
+                _exit(Error.ErrorCode == 5 && std::string(Error.what()) == "File access denied" &&
+                              BallCount() == 1 && OpenDescriptorCount() == Descriptors
+                          ? 0
+                          : 1);
+            }
+            _exit(2);
+        }
+        int Status = 0;
+        ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+        ASSERT_FALSE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGALRM) << "the load hung";
+        ASSERT_TRUE(WIFEXITED(Status));
+        EXPECT_NE(WEXITSTATUS(Status), 2) << "the load succeeded";
+        EXPECT_EQ(WEXITSTATUS(Status), 0)
+            << "not 5 File access denied, a ball was added or the file stayed open";
+    }
+}
+
+TEST_F(DataFileTest, ALinkToARegularFileStillLoads) {
+    std::ofstream("Balls.txt") << ExampleLine;
+    ASSERT_EQ(symlink("Balls.txt", "Data.txt"), 0);
+    LoadBallsFromFile();
+    ExpectBalls(BallsInFileOrder(), {Example}, "through the link");
+}
+
+// A load that would pass the ball limit fails at the first record beyond it; the records
+// before it have added their balls.
+TEST_F(DataFileTest, ALoadStopsAtTheBallLimit) {
+    for (std::int32_t Index = 0; Index < MaxBalls - 2; ++Index) {
+        AddBall(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    const TBallRecord Second{3, 0.5, 2, 0, 1, 0, 1, -1, 0, 0.02};
+    WriteDataFile(ExampleLine + "\n3 0.5 2 0 1 0 1 -1 0 0.02\n" + ExampleLine + "\n");
+    const std::size_t Descriptors = OpenDescriptorCount();
+    try {
+        LoadBallsFromFile();
+        ADD_FAILURE() << "the load passed the limit";
+    } catch (const ETooManyBalls& Error) {
+        EXPECT_STREQ(Error.what(), "Too many balls: at most 1000000");
+    }
+    EXPECT_EQ(OpenDescriptorCount(), Descriptors);
+    ASSERT_EQ(BallCount(), MaxBalls);
+    ExpectBall(*BallHead, Second, "newest");
+    ExpectBall(*BallHead->Next, Example, "second newest");
+    EXPECT_EQ(BallHead->Next->Next->Radius, 0);
+}
+
+// The progress report: the bytes read after each block, up to the file's size, and a
+// report that says stop ends the load after that block with its balls still there.
+TEST_F(DataFileTest, ReportsProgressAfterEachBlockAndStopsWhenAsked) {
+    std::string Text;
+    while (Text.size() < 3 * DataFileBlockSize) {
+        Text += ExampleLine + "\n";
+    }
+    WriteDataFile(Text);
+    const std::uint64_t Records = Text.size() / (ExampleLine.size() + 1);
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> Reports;
+    EXPECT_TRUE(LoadBallsFromPath("Data.txt", [&](std::uint64_t Read, std::uint64_t Size) {
+        Reports.emplace_back(Read, Size);
+        return true;
+    }));
+    EXPECT_EQ(static_cast<std::uint64_t>(BallCount()), Records);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> Wanted = {
+        {DataFileBlockSize, Text.size()},
+        {2 * DataFileBlockSize, Text.size()},
+        {3 * DataFileBlockSize, Text.size()},
+        {Text.size(), Text.size()},
+    };
+    EXPECT_EQ(Reports, Wanted);
+
+    ClearBalls();
+    const std::size_t Descriptors = OpenDescriptorCount();
+    int Calls = 0;
+    EXPECT_FALSE(
+        LoadBallsFromPath("Data.txt", [&](std::uint64_t, std::uint64_t) { return ++Calls < 2; }));
+    EXPECT_EQ(Calls, 2);
+    EXPECT_EQ(OpenDescriptorCount(), Descriptors);
+    EXPECT_EQ(static_cast<std::uint64_t>(BallCount()),
+              2 * DataFileBlockSize / (ExampleLine.size() + 1));
 }
 
 }  // namespace

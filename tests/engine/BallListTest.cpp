@@ -96,10 +96,59 @@ TEST_F(BallListTest, ClearBallsEmptiesOnlyTheList) {
     EXPECT_EQ(ListFromHead(), (std::vector<TBall*>{Only}));
 }
 
+// The count is kept, not walked: every way of changing the list must keep it right.
+TEST_F(BallListTest, CountFollowsEveryChangeOfTheList) {
+    const struct {
+        const char* Steps;  // a: AddBall, r: RemoveLastBall, c: ClearBalls
+        std::int32_t Count;
+    } Cases[] = {
+        {"", 0},     {"aaa", 3},    {"aar", 1}, {"arr", 0},
+        {"rrra", 1}, {"aaacaa", 2}, {"cc", 0},  {"aaarrrrra", 1},
+    };
+    for (const auto& Case : Cases) {
+        ClearBalls();
+        for (const char* Step = Case.Steps; *Step != 0; ++Step) {
+            if (*Step == 'a') {
+                Add({});
+            } else if (*Step == 'r') {
+                RemoveLastBall();
+            } else if (*Step == 'c') {
+                ClearBalls();
+            }
+        }
+        EXPECT_EQ(BallCount(), Case.Count) << Case.Steps;
+        EXPECT_EQ(static_cast<std::int32_t>(ListFromHead().size()), Case.Count) << Case.Steps;
+    }
+}
+
+TEST_F(BallListTest, AddBallOnAFullListFailsAndAddsNothing) {
+    for (std::int32_t Index = 0; Index < MaxBalls; ++Index) {
+        AddBall(Index, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    ASSERT_EQ(BallCount(), MaxBalls);
+    TBall* const Head = BallHead;
+    try {
+        AddBall(7, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+        ADD_FAILURE() << "a ball beyond the limit was added";
+    } catch (const ETooManyBalls& Error) {
+        EXPECT_STREQ(Error.what(), "Too many balls: at most 1000000");
+    }
+    EXPECT_EQ(BallHead, Head);
+    EXPECT_EQ(CurrentBall, Head);
+    EXPECT_EQ(BallCount(), MaxBalls);
+    EXPECT_EQ(BallHead->Polygons, MaxBalls - 1);
+
+    RemoveLastBall();
+    EXPECT_NO_THROW(AddBall(7, 1, 1, 1, 1, 1, 1, 1, 1, 1));
+    EXPECT_EQ(BallHead->Polygons, 7);
+    EXPECT_EQ(BallCount(), MaxBalls);
+}
+
 TEST_F(BallListTest, ResetBallListForgetsTheBallsWithoutFreeingThem) {
     TBall* Kept = Add({});
     ResetBallList();
     EXPECT_EQ(BallHead, nullptr);
+    EXPECT_EQ(BallCount(), 0);
     EXPECT_EQ(Kept->Next, nullptr);  // still a live ball
     BallHead = Kept;                 // hand it back so the fixture frees it
 }

@@ -23,17 +23,20 @@ namespace EngineTesting {
 struct TWorld {
     BallEngine::TBall* Head = nullptr;
     BallEngine::TBall* Cursor = nullptr;
+    std::int32_t Balls = 0;
     std::int32_t Count = 0;
     std::vector<std::uint64_t> Drawn;  // what DrawBall sent to GL, as bits
 
     void Enter() const {
         BallEngine::BallHead = Head;
         BallEngine::CurrentBall = Cursor;
+        BallEngine::BallTotal = Balls;
         BallEngine::CollisionCount = Count;
     }
     void Leave() {
         Head = BallEngine::BallHead;
         Cursor = BallEngine::CurrentBall;
+        Balls = BallEngine::BallTotal;
         Count = BallEngine::CollisionCount;
     }
     void Free() {

@@ -1,8 +1,8 @@
 // Fuzz entry point for the data file parser. Besides never crashing, every input must give
 // the same records and status however it is cut into blocks, the records it gives must read
-// back unchanged from the text they print as, and each of its tokens must convert as an
-// independent reading (a regular expression for the form, strtod and strtoull for the
-// value) says.
+// back unchanged from the text they print as, and the text must read as an independent
+// reading says: its own cutting into tokens and records, a regular expression for each
+// token's form, strtod and strtoull for the value.
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -169,8 +169,8 @@ bool SameBits(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
 }
 
-// Every run of bytes above code 32, as the parser would cut it into integer-sized and
-// real-sized tokens.
+// Every run of bytes above code 32 that is short enough for an integer or a real converts
+// as the independent reading says.
 void CheckTokens(std::string_view Text) {
     std::size_t Index = 0;
     while (Index < Text.size()) {
@@ -182,20 +182,66 @@ void CheckTokens(std::string_view Text) {
         while (End < Text.size() && static_cast<unsigned char>(Text[End]) > 32) {
             ++End;
         }
-        const std::string_view Run = Text.substr(Index, End - Index);
-        const std::string AsInteger(Run.substr(0, MaxIntegerToken));
-        const std::optional<std::int32_t> Integer = ParseIntegerToken(AsInteger);
-        const std::optional<std::int32_t> WantedInteger = ExpectedInteger(AsInteger);
-        Check(Integer.has_value() == WantedInteger.has_value(), "integer form misjudged");
-        Check(!Integer || *Integer == *WantedInteger, "integer value wrong");
-
-        const std::string AsReal(Run.substr(0, MaxRealToken));
-        const std::optional<double> Real = ParseRealToken(AsReal);
-        const std::optional<double> WantedReal = ExpectedReal(AsReal);
-        Check(Real.has_value() == WantedReal.has_value(), "real form misjudged");
-        Check(!Real || SameBits(*Real, *WantedReal), "real value wrong");
+        const std::string Run(Text.substr(Index, End - Index));
+        if (Run.size() <= MaxIntegerToken) {
+            const std::optional<std::int32_t> Integer = ParseIntegerToken(Run);
+            const std::optional<std::int32_t> WantedInteger = ExpectedInteger(Run);
+            Check(Integer.has_value() == WantedInteger.has_value(), "integer form misjudged");
+            Check(!Integer || *Integer == *WantedInteger, "integer value wrong");
+        }
+        if (Run.size() <= MaxRealToken) {
+            const std::optional<double> Real = ParseRealToken(Run);
+            const std::optional<double> WantedReal = ExpectedReal(Run);
+            Check(Real.has_value() == WantedReal.has_value(), "real form misjudged");
+            Check(!Real || SameBits(*Real, *WantedReal), "real value wrong");
+        }
         Index = End;
     }
+}
+
+// The whole text read independently: it ends at its end or at a Ctrl+Z byte; tokens are
+// runs of bytes above code 32; a record is one integer and nine reals; a token longer
+// than its value's limit, or not of its form, ends the reading with no record for it.
+TParse ExpectedParse(std::string_view Text) {
+    Text = Text.substr(0, Text.find('\x1a'));
+    TParse Result;
+    std::vector<std::string> Values;
+    std::size_t Index = 0;
+    for (;;) {
+        while (Index < Text.size() && static_cast<unsigned char>(Text[Index]) <= 32) {
+            ++Index;
+        }
+        if (Index == Text.size()) {
+            break;
+        }
+        std::size_t End = Index;
+        while (End < Text.size() && static_cast<unsigned char>(Text[End]) > 32) {
+            ++End;
+        }
+        Values.emplace_back(Text.substr(Index, End - Index));
+        Index = End;
+        const bool Integer = Values.size() == 1;
+        const std::string& Token = Values.back();
+        const bool Fits = Token.size() <= (Integer ? MaxIntegerToken : MaxRealToken);
+        if (!Fits ||
+            !(Integer ? ExpectedInteger(Token).has_value() : ExpectedReal(Token).has_value())) {
+            Result.Status = TBallFileStatus::InvalidNumericInput;
+            return Result;
+        }
+        if (Values.size() == 10) {
+            double Reals[9];
+            for (int Real = 0; Real < 9; ++Real) {
+                Reals[Real] = *ExpectedReal(Values[Real + 1]);
+            }
+            Result.Records.push_back({*ExpectedInteger(Values[0]), Reals[0], Reals[1], Reals[2],
+                                      Reals[3], Reals[4], Reals[5], Reals[6], Reals[7], Reals[8]});
+            Values.clear();
+        }
+    }
+    if (!Values.empty()) {
+        Result.Status = TBallFileStatus::ReadBeyondEnd;
+    }
+    return Result;
 }
 
 }  // namespace
@@ -204,6 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
     const TParse Whole = ParseWhole(Text);
     CheckTokens(Text);
+    Check(SameParse(Whole, ExpectedParse(Text)), "the text reads otherwise than it should");
 
     Check(Whole.Records.size() <= Size / 19 + 1, "more records than the text can hold");
     for (const TBallRecord& R : Whole.Records) {
