@@ -19,6 +19,8 @@
 
 #include "XClient.h"
 
+#include <X11/Xlib.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -54,37 +56,51 @@ private:
     pid_t Pid = -1;
 };
 
-// An Xvfb server with one screen of the given size ("1600x1000").
+// An Xvfb server with one screen of the given size ("1600x1000"). Servers that start at
+// the same moment in other tests may race for a display number, and the loser can report
+// a number it then fails to serve: such a start is tried again.
 class TVirtualScreen {
 public:
-    explicit TVirtualScreen(const std::string& Size)
-        : Pipe(OpenPipe()),
-          Server({"Xvfb", "-displayfd", std::to_string(Pipe.second), "-screen", "0", Size + "x24",
-                  "-nolisten", "tcp"},
-                 Pipe.second) {
-        close(Pipe.second);
-        char Number[16] = {};
-        const ssize_t Read = read(Pipe.first, Number, sizeof Number - 1);
-        close(Pipe.first);
-        if (Read <= 0)
-            throw std::runtime_error("Xvfb did not start");
-        std::string Text(Number);
-        Text.erase(Text.find_last_not_of("\n") + 1);
-        Name = ":" + Text;
+    explicit TVirtualScreen(const std::string& Size) {
+        for (int Attempt = 0; Attempt < 5; ++Attempt) {
+            if (Start(Size) && Answers())
+                return;
+            Server.reset();
+        }
+        throw std::runtime_error("Xvfb did not start");
     }
 
     const std::string& DisplayName() const { return Name; }
 
 private:
-    static std::pair<int, int> OpenPipe() {
+    bool Start(const std::string& Size) {
         int Ends[2];
         if (pipe(Ends) != 0)
             throw std::runtime_error("no pipe for Xvfb");
-        return {Ends[0], Ends[1]};
+        Server.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Ends[1]),
+                                                "-screen", "0", Size + "x24", "-nolisten", "tcp"},
+                       Ends[1]);
+        close(Ends[1]);
+        char Number[16] = {};
+        const ssize_t Read = read(Ends[0], Number, sizeof Number - 1);
+        close(Ends[0]);
+        if (Read <= 0)
+            return false;
+        std::string Text(Number);
+        Text.erase(Text.find_last_not_of("\n") + 1);
+        Name = ":" + Text;
+        return true;
     }
 
-    std::pair<int, int> Pipe;
-    TChild Server;
+    bool Answers() const {
+        Display* Connection = XOpenDisplay(Name.c_str());
+        if (Connection == nullptr)
+            return false;
+        XCloseDisplay(Connection);
+        return true;
+    }
+
+    std::optional<TChild> Server;
     std::string Name;
 };
 
