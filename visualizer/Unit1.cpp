@@ -6,6 +6,7 @@
 
 #include "BallEngine.h"
 #include "GlBinding.h"
+#include "LongFrame.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -64,9 +65,11 @@ TForm1::TForm1(QWidget* Parent)
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
-    // can fire again (and open a second box) while the first is open.
+    // can fire again (and open a second box) while the first is open. Never inside a
+    // frame: it waits for the frame's end.
     connect(
-        Timer2, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer2Timer(); }); },
+        Timer2, &TTimer::OnTimer, this,
+        [this] { LongFrame::AfterFrame([this] { Shell::Guarded([this] { Timer2Timer(); }); }); },
         Qt::QueuedConnection);
     connect(Image1, &TClickZone::OnClick, this,
             [this] { Shell::Guarded([this] { Image1Click(); }); });
@@ -188,11 +191,16 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Timer1Timer() {
+    // A tick taken by a message box opened inside a long frame waits for the frame.
+    if (LongFrame::InFrame()) {
+        return;
+    }
     Render();
 }
 
 void TForm1::Render() {
-    WithContext([this] {
+    bool Advanced = false;
+    WithContext([this, &Advanced] {
         using namespace GlBinding;
         const int Width = ClientWidth();
         const int Height = ClientHeight();
@@ -209,7 +217,7 @@ void TForm1::Render() {
         Gl.glRotatef(static_cast<float>(RotY), 0, 1, 0);
         Gl.glRotatef(static_cast<float>(RotZ), 0, 0, 1);
 
-        BallEngine::AdvanceAndDrawBalls();
+        Advanced = LongFrame::RunFramePass(this);
 
         Gl.glColor3f(1, 1, 1);
         Gl.glBegin(GL_LINES);
@@ -228,7 +236,9 @@ void TForm1::Render() {
     });
     // Presents the frame: the widget's paint draws nothing and shows the image as it is.
     update();
-    emit WorldAdvanced();
+    if (Advanced) {
+        emit WorldAdvanced();
+    }
 }
 
 void TForm1::paintGL() {}
