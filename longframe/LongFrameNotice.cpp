@@ -34,6 +34,7 @@ void TNotice::Show(QWidget* Visualizer, const QString& Text) {
         Label = MakeLabel(Visualizer);
     }
     Label->setText(Text);
+    Label->setWindowTitle(Text);
     Label->adjustSize();
     const QPoint Centre = Visualizer->mapToGlobal(Visualizer->rect().center());
     Label->move(Centre - QPoint(Label->width() / 2, Label->height() / 2));

@@ -191,7 +191,8 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Timer1Timer() {
-    // A tick taken by a message box opened inside a long frame waits for the frame.
+    // A tick that a message box opened inside a long frame takes is skipped: the frame is
+    // still running.
     if (LongFrame::InFrame()) {
         return;
     }

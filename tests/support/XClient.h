@@ -105,6 +105,8 @@ public:
     // Asks the window to close, as a window manager's close box does
     // (a WM_DELETE_WINDOW client message).
     void Close(TWindow Window);
+    // Puts the window above its siblings, as a click on its title bar would.
+    void Raise(TWindow Window);
     // Moves the pointer to (X, Y) inside the window and clicks Button there.
     void Click(TWindow Window, int X, int Y, int Button = 1);
     // Presses and releases a key named by its keysym ("Return", "a", "BackSpace"),
