@@ -62,9 +62,21 @@ std::vector<QPointer<QWidget>> PolicedWindows(QWidget* Visualizer) {
     return Windows;
 }
 
+// The notice goes over the visualizer, or over another policed window that the user can
+// see when the visualizer is hidden or minimized.
+QWidget* NoticeOwner(QWidget* Visualizer) {
+    for (const QPointer<QWidget>& Window : PolicedWindows(Visualizer)) {
+        if (Window != nullptr && Window->isVisible() && !Window->isMinimized()) {
+            return Visualizer != nullptr && Window == Visualizer->window() ? Visualizer
+                                                                           : Window.data();
+        }
+    }
+    return nullptr;
+}
+
 void BecomeLong(TFrame& Frame) {
     Frame.Long = true;
-    Notice.Show(Frame.Visualizer, NoticeText());
+    Notice.Show(NoticeOwner(Frame.Visualizer), NoticeText());
     Frame.Filter = std::make_unique<TInputFilter>(PolicedWindows(Frame.Visualizer), AllowedButtons,
                                                   Notice.Window());
     QCoreApplication::instance()->installEventFilter(Frame.Filter.get());

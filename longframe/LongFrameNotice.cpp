@@ -6,10 +6,10 @@ namespace LongFrame {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* Visualizer) {
+QLabel* MakeLabel(QWidget* Owner) {
     // A tool-tip window is placed by the program, takes no focus and has no frame. Its
     // parent deletes it.
-    auto* Label = new QLabel(Visualizer, Qt::ToolTip | Qt::FramelessWindowHint);
+    auto* Label = new QLabel(Owner, Qt::ToolTip | Qt::FramelessWindowHint);
     Label->setAttribute(Qt::WA_ShowWithoutActivating);
     Label->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label->setAlignment(Qt::AlignCenter);
@@ -21,22 +21,22 @@ QLabel* MakeLabel(QWidget* Visualizer) {
 
 }  // namespace
 
-void TNotice::Show(QWidget* Visualizer, const QString& Text) {
+void TNotice::Show(QWidget* Owner, const QString& Text) {
     if (!CursorSet) {
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         CursorSet = true;
     }
-    if (Visualizer == nullptr) {
+    if (Owner == nullptr) {
         return;
     }
-    if (Label == nullptr || Label->parentWidget() != Visualizer) {
+    if (Label == nullptr || Label->parentWidget() != Owner) {
         delete Label;
-        Label = MakeLabel(Visualizer);
+        Label = MakeLabel(Owner);
     }
     Label->setText(Text);
     Label->setWindowTitle(Text);
     Label->adjustSize();
-    const QPoint Centre = Visualizer->mapToGlobal(Visualizer->rect().center());
+    const QPoint Centre = Owner->mapToGlobal(Owner->rect().center());
     Label->move(Centre - QPoint(Label->width() / 2, Label->height() / 2));
     Label->show();
     Label->raise();

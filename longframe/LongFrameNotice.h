@@ -10,8 +10,8 @@ namespace LongFrame {
 
 class TNotice {
 public:
-    // Shows the cursor and the notice centred over Visualizer.
-    void Show(QWidget* Visualizer, const QString& Text);
+    // Shows the cursor, and the notice centred over Owner unless it is null.
+    void Show(QWidget* Owner, const QString& Text);
     // Takes both away; nothing when they are not shown.
     void Hide();
     QWidget* Window() const { return Label; }

@@ -268,34 +268,42 @@ TEST_F(LongFrameTest, AShortFrameTakesNoEventAndTheClickRunsAfterIt) {
     EXPECT_EQ(BallEngine::BallCount(), 11);
 }
 
+// Over the visualizer, or over the control window while the visualizer is hidden.
 TEST_F(LongFrameTest, ShowsTheBusyCursorAndTheNoticeWhileTheFrameRuns) {
     AddPile(120);
     MakeEveryFrameLong();
-    bool InFrame = false;
-    Qt::CursorShape Cursor = Qt::ArrowCursor;
-    QString Notice;
-    // Looked at from inside the frame, once the notice has had time to be painted.
-    PostLook([&] {
-        InFrame = LongFrame::InFrame();
-        if (const QCursor* Override = QGuiApplication::overrideCursor()) {
-            Cursor = Override->shape();
-        }
-        for (QWidget* Window : QApplication::topLevelWidgets()) {
-            auto* Label = qobject_cast<QLabel*>(Window);
-            if (Label != nullptr && Label->isVisible()) {
-                Notice = Label->text();
-                EXPECT_TRUE(Label->geometry().intersects(Form1->geometry()));
+    for (const bool VisualizerShown : {true, false}) {
+        SCOPED_TRACE(VisualizerShown ? "visualizer shown" : "visualizer hidden");
+        Form1->setVisible(VisualizerShown);
+        QWidget* Under = VisualizerShown ? static_cast<QWidget*>(Form1) : Form2;
+        bool InFrame = false;
+        Qt::CursorShape Cursor = Qt::ArrowCursor;
+        QString Notice;
+        bool OverTheWindow = false;
+        // Looked at from inside the frame.
+        PostLook([&] {
+            InFrame = LongFrame::InFrame();
+            if (const QCursor* Override = QGuiApplication::overrideCursor()) {
+                Cursor = Override->shape();
             }
-        }
-    });
-    Form1->Render();
-    EXPECT_TRUE(InFrame);
-    EXPECT_EQ(Cursor, Qt::BusyCursor);
-    EXPECT_EQ(Notice, LongFrame::NoticeText());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    for (QWidget* Window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QLabel*>(Window) != nullptr) {
-            EXPECT_FALSE(Window->isVisible());
+            for (QWidget* Window : QApplication::topLevelWidgets()) {
+                auto* Label = qobject_cast<QLabel*>(Window);
+                if (Label != nullptr && Label->isVisible()) {
+                    Notice = Label->text();
+                    OverTheWindow = Under->frameGeometry().contains(Label->geometry().center());
+                }
+            }
+        });
+        Form1->Render();
+        EXPECT_TRUE(InFrame);
+        EXPECT_EQ(Cursor, Qt::BusyCursor);
+        EXPECT_EQ(Notice, LongFrame::NoticeText());
+        EXPECT_TRUE(OverTheWindow);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        for (QWidget* Window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QLabel*>(Window) != nullptr) {
+                EXPECT_FALSE(Window->isVisible());
+            }
         }
     }
 }
