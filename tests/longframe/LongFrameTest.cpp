@@ -151,6 +151,12 @@ std::vector<TWayOut> WaysOut() {
              Before.Cursor = -1;
              return Before;
          }},
+        {"SpaceOnClear", [] { PostKey(Form2->Button5, Qt::Key_Space); },
+         [](TWorldState Before) {
+             Before.Balls.clear();
+             Before.Cursor = -1;
+             return Before;
+         }},
         {"RemoveNewest", [] { PostClick(Form2->Button10); },
          [](TWorldState Before) {
              Before.Balls.erase(Before.Balls.begin());
@@ -192,10 +198,11 @@ TEST_P(WayOutOfALongFrame, AbandonsTheFrameAndRunsOnTheWorldAsItWasBefore) {
         EXPECT_EQ(Form1->Timer1->Interval(), 7u);
         Form1->Timer1->SetInterval(0);
     }
-    if (Name == "Clear" || Name == "RemoveNewest") {
-        EXPECT_EQ(
-            Form2->Label14->text(),
-            QString::number(Before.Balls.size() - (Name == "Clear" ? Before.Balls.size() : 1)));
+    if (Name == "Clear" || Name == "SpaceOnClear") {
+        EXPECT_EQ(Form2->Label14->text(), QStringLiteral("0"));
+    }
+    if (Name == "RemoveNewest") {
+        EXPECT_EQ(Form2->Label14->text(), QString::number(Before.Balls.size() - 1));
     }
     if (Name.starts_with("Close")) {
         EXPECT_FALSE(
@@ -233,6 +240,18 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
     PostClick(Form2->CheckBox1);  // "Wire"
     bool Looked = false;
     PostLook([&] { Looked = LongFrame::InFrame(); });
+    // No timer fires inside the frame: the frame timer's ticks and the timed handlers
+    // wait for its end.
+    bool TimerRan = false;
+    bool TimerRanInFrame = false;
+    QTimer Due;
+    Due.setSingleShot(true);
+    QObject::connect(&Due, &QTimer::timeout, [&] {
+        TimerRan = true;
+        TimerRanInFrame = LongFrame::InFrame();
+    });
+    Due.start(1);
+    QTest::qSleep(5);  // due before the frame starts
     Form1->Render();
     ASSERT_TRUE(Looked) << "the frame took no events";
     const TWorldState Long = WorldNow();
@@ -241,6 +260,8 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
     for (int Round = 0; Round < 5; ++Round) {
         QCoreApplication::processEvents();
     }
+    EXPECT_TRUE(TimerRan);
+    EXPECT_FALSE(TimerRanInFrame);
     EXPECT_EQ(BallEngine::BallCount(), 120);
     EXPECT_EQ(Form2->Edit11->text(), TypedBefore);
     EXPECT_FALSE(Form1->Timer2->Enabled());
