@@ -8,6 +8,7 @@
 #include "BallFileLoad.h"
 #include "ControlFont.h"
 #include "ControlWidgets.h"
+#include "LongFrame.h"
 #include "Random.h"
 #include "ScreenFit.h"
 #include "Shell.h"
@@ -107,6 +108,10 @@ void TForm2::BindHandlers() {
     Bind(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
     Bind(Button10, &QPushButton::clicked, this, &TForm2::Button10Click);
     Bind(Button11, &QPushButton::clicked, this, &TForm2::Button11Click);
+    // The ways out of a frame that takes long: they abandon it and then run.
+    LongFrame::AllowDuringLongFrame(Button5);
+    LongFrame::AllowDuringLongFrame(Button10);
+    LongFrame::AllowDuringLongFrame(Button9);
 }
 
 void TForm2::closeEvent(QCloseEvent* Event) {

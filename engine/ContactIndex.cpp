@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Collisions.h"
+#include "FrameHook.h"
 
 namespace BallEngine {
 
@@ -344,6 +345,7 @@ void TContactIndex::ResolvePass() {
     std::int32_t Newer = NextRow(0);
     std::int32_t Older = Newer >= 0 ? Contacts[Newer].Older.front() : 0;
     while (Newer >= 0) {
+        FramePoint();
         TBall& A = *Balls[Newer];
         TBall& B = *Balls[Older];
         const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
@@ -388,6 +390,7 @@ void TContactIndex::PlainPassAfter(std::int32_t Newer, std::int32_t Older) {
     // copies of the centres let most pairs that cannot touch be passed over quickly.
     const std::int32_t Total = Count();
     for (std::int32_t First = Newer; First + 1 < Total; ++First) {
+        FramePoint();
         TEntry& EntryA = Entries[First];
         for (std::int32_t Second = First == Newer ? Older + 1 : First + 1; Second < Total;
              ++Second) {

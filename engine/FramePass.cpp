@@ -3,6 +3,7 @@
 // the contact index, which gives the same results as testing every pair.
 #include "BallEngine.h"
 #include "ContactIndex.h"
+#include "FrameHook.h"
 #include "GlBinding.h"
 #include "Spheres.h"
 
@@ -30,6 +31,7 @@ void AdvanceAndDrawBalls() {
     const std::int32_t Total = FrameIndex.Count();
     for (std::int32_t Position = 0; Position < Total; ++Position) {
         CurrentBall = FrameIndex.At(Position);
+        FramePoint();
         FrameIndex.ResolvePass();
         StepBall(CurrentBall);
         FrameIndex.BallMoved(Position);

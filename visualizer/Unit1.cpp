@@ -10,6 +10,7 @@
 #include "BallEngine.h"
 #include "DrawableSize.h"
 #include "GlBinding.h"
+#include "LongFrame.h"
 #include "ScreenFit.h"
 #include "Shell.h"
 #include "StudyTools.h"
@@ -76,9 +77,11 @@ TForm1::TForm1(QWidget* Parent)
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
-    // can fire again (and open a second box) while the first is open.
+    // can fire again (and open a second box) while the first is open. Never inside a
+    // frame: it waits for the frame's end.
     connect(
-        Timer2, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer2Timer(); }); },
+        Timer2, &TTimer::OnTimer, this,
+        [this] { LongFrame::AfterFrame([this] { Shell::Guarded([this] { Timer2Timer(); }); }); },
         Qt::QueuedConnection);
     connect(Image1, &TClickZone::OnClick, this,
             [this] { Shell::Guarded([this] { Image1Click(); }); });
@@ -203,6 +206,11 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Timer1Timer() {
+    // A tick that a message box opened inside a long frame takes is skipped: the frame is
+    // still running.
+    if (LongFrame::InFrame()) {
+        return;
+    }
     if (StudyTools->Paused()) {
         DrawFrame(false);
         return;
@@ -211,8 +219,9 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Render() {
-    DrawFrame(true);
-    emit WorldAdvanced();
+    if (DrawFrame(true)) {
+        emit WorldAdvanced();
+    }
 }
 
 void TForm1::SetPaused(bool Paused) {
@@ -226,16 +235,18 @@ bool TForm1::IsOnScreen() const {
 
 // One frame; with Advance the world takes its step in the same walk, without it the balls
 // are drawn where they are. A window that is not on screen draws to the stubs: the world
-// still steps.
-void TForm1::DrawFrame(bool Advance) {
-    auto Frame = [this, Advance] {
+// still steps. Returns whether the world has advanced: a long frame that the user
+// abandons leaves it as it was.
+bool TForm1::DrawFrame(bool Advance) {
+    bool Advanced = false;
+    auto Frame = [this, Advance, &Advanced] {
         using namespace GlBinding;
         Gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         LoadFrameCamera();
 
         if (Advance) {
             StudyTools->PassStarts();
-            BallEngine::AdvanceAndDrawBalls();
+            Advanced = LongFrame::RunFramePass(this);
             StudyTools->PassEnded();
         } else {
             BallEngine::DrawBalls();
@@ -260,12 +271,13 @@ void TForm1::DrawFrame(bool Advance) {
     if (!IsOnScreen()) {
         GlBinding::TStubScope Hidden;
         Frame();
-        return;
+        return Advanced;
     }
     WithContext(Frame);
     // Presents the frame: the widget's paint draws nothing and shows the image as it is.
     update();
     StudyTools->FrameDrawn();
+    return Advanced;
 }
 
 // What the study tools read from the window: the length of a step and the frame's camera.

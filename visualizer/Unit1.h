@@ -74,7 +74,7 @@ private:
     int ClientWidth() const;
     int ClientHeight() const;
     bool IsOnScreen() const;
-    void DrawFrame(bool Advance);
+    bool DrawFrame(bool Advance);
     void LoadFrameCamera();
     Study::TViewHooks StudyHooks();
     bool MakeContextCurrent();

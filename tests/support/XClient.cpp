@@ -362,6 +362,11 @@ void TDisplay::Resize(TWindow W, int Width, int Height) {
     XSync(State->Connection, False);
 }
 
+void TDisplay::Raise(TWindow W) {
+    XRaiseWindow(State->Connection, W);
+    XSync(State->Connection, False);
+}
+
 void TDisplay::Click(TWindow W, int X, int Y, int Button) {
     Display* D = State->Connection;
     const TRect Frame = Geometry(W);

@@ -115,6 +115,8 @@ public:
     // Resizes the window as a client of the display may, whatever its size hints say
     // (as xdotool windowsize does).
     void Resize(TWindow Window, int Width, int Height);
+    // Puts the window above its siblings, as a click on its title bar would.
+    void Raise(TWindow Window);
     // Moves the pointer to (X, Y) inside the window and clicks Button there.
     void Click(TWindow Window, int X, int Y, int Button = 1);
     // Presses and releases a key named by its keysym ("Return", "a", "BackSpace"),

@@ -1,0 +1,81 @@
+// What the visualizer adds to every frame so that a long frame can be abandoned: the
+// copy of the world taken before the frame and the hook that the frame pass calls (here
+// one that reads the clock, as the visualizer's does until the frame turns long). Each
+// scene is timed with and without them, from the same start at every iteration; the
+// ratio of the two is the figure.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+#include "BallEngine.h"
+#include "BenchScenes.h"
+#include "FrameHook.h"
+#include "Snapshot.h"
+
+namespace {
+
+using namespace BallEngine;
+using BenchScenes::Unit;
+using TClock = std::chrono::steady_clock;
+
+TClock::time_point LastLook;
+void ClockHook() {
+    LastLook = TClock::now();
+}
+
+void MakeScene(int Count, double MinRadius, double MaxRadius) {
+    BenchScenes::StartAfresh();
+    std::mt19937_64 Engine(12345 + Count);
+    for (int Index = 0; Index < Count; ++Index) {
+        const double Radius = MinRadius + (MaxRadius - MinRadius) * Unit(Engine);
+        const double Room = 5 - Radius;
+        AddBall(20, Radius, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),
+                Room * (2 * Unit(Engine) - 1), Room * (2 * Unit(Engine) - 1),
+                0.05 * (2 * Unit(Engine) - 1), 0.05 * (2 * Unit(Engine) - 1));
+    }
+    for (int Frame = 0; Frame < 20; ++Frame) {
+        AdvanceAndDrawBalls();
+    }
+}
+
+void RunFrames(benchmark::State& State, bool Guarded) {
+    TWorldSnapshot Start;
+    Start.Take();
+    TWorldSnapshot BeforeFrame;
+    SetFrameHook(Guarded ? &ClockHook : nullptr);
+    for (auto _ : State) {
+        Start.Restore();
+        const auto Began = TClock::now();
+        if (Guarded) {
+            BeforeFrame.Take();
+        }
+        AdvanceAndDrawBalls();
+        State.SetIterationTime(std::chrono::duration<double>(TClock::now() - Began).count());
+    }
+    SetFrameHook(nullptr);
+    State.counters["balls"] = BallCount();
+    ClearBalls();
+}
+
+// Arguments: ball count, then whether the frame runs guarded.
+void BM_Sparse(benchmark::State& State) {
+    const int Count = static_cast<int>(State.range(0));
+    MakeScene(Count, 0.01, 0.05);
+    RunFrames(State, State.range(1) != 0);
+}
+
+void BM_Dense(benchmark::State& State) {
+    MakeScene(static_cast<int>(State.range(0)), 0.5, 0.5);
+    RunFrames(State, State.range(1) != 0);
+}
+
+BENCHMARK(BM_Sparse)
+    ->ArgsProduct({{100, 1000, 3000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dense)->ArgsProduct({{300}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
