@@ -9,8 +9,7 @@
 namespace BallEngine {
 
 namespace {
-// Kept between frames only for its memory; rebuilt at every frame, since the list may
-// have changed in between.
+// Kept between frames: taken anew when the list or a ball's place has changed in between.
 TContactIndex FrameIndex;
 }  // namespace
 
