@@ -8,7 +8,8 @@
 // moves. A pass then walks that set in order; a pair that comes into contact behind the
 // walk's position waits for the next pass, one ahead of it is visited in this one, just
 // as in the plain loop. The cost of a pass follows the contacts it resolves, whatever
-// the scene: nothing in it grows with the square of the number of balls.
+// the scene: no pass tests every pair (only a ball too large for the grid is tested
+// against every ball, each time it moves).
 //
 // Neighbours come from a uniform grid whose cells are as wide as the largest contact
 // distance of the balls placed in it. Balls too large for the grid are kept apart and
