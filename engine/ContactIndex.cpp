@@ -12,8 +12,6 @@
 
 namespace BallEngine {
 
-TIndexTuning IndexTuning;
-
 namespace {
 
 // The grid spans this far on each side of the centre, a little beyond the walls.
@@ -21,10 +19,6 @@ constexpr double GridHalfWidth = 6.0;
 // Cells are a little wider than two radii, so that rounding in the distance can never
 // hide a touching pair in a cell that is not a neighbour.
 constexpr double CellMargin = 1e-6;
-// Rough costs of the index's steps, in pair tests of the plain loop.
-constexpr double ContactCost = 2;
-constexpr double RefreshCost = 4;
-constexpr double ScanCost = 0.25;
 
 bool SameBits(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
@@ -32,7 +26,25 @@ bool SameBits(double A, double B) {
 
 }  // namespace
 
+bool TContactIndex::HoldsList() const {
+    std::size_t Position = 0;
+    for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next, ++Position) {
+        if (Position >= Balls.size() || Balls[Position] != Ball) {
+            return false;
+        }
+        const TCopy& Copy = Entries[Position].Copy;
+        if (!SameBits(Copy.X, Ball->X) || !SameBits(Copy.Y, Ball->Y) ||
+            !SameBits(Copy.Radius, Ball->Radius)) {
+            return false;
+        }
+    }
+    return Position == Balls.size();
+}
+
 void TContactIndex::Rebuild() {
+    if (HoldsList()) {
+        return;
+    }
     Balls.clear();
     for (TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
         Balls.push_back(Ball);
@@ -42,48 +54,45 @@ void TContactIndex::Rebuild() {
     for (std::int32_t Position = 0; Position < Total; ++Position) {
         Copy(Position);
     }
-    UsePlainLoop = Total < 2 || Total < IndexTuning.MinBalls;
-    if (UsePlainLoop) {
-        return;
-    }
-    Budget = IndexTuning.WorkRatio * 0.5 * static_cast<double>(Total) * (Total - 1);
-    Work = 0;
-
     ChooseGrid();
-    CellHead.assign(static_cast<std::size_t>(Side) * Side, -1);
-    LargeBalls.clear();
-    if (Contacts.size() < Balls.size()) {
-        Contacts.resize(Total);
+    const std::size_t CellTotal = static_cast<std::size_t>(Side) * Side;
+    Cells.resize(CellTotal);
+    CellCounts.assign(CellTotal, 0);
+    Spill.resize(CellTotal);
+    for (std::vector<TMember>& Members : Spill) {
+        Members.clear();
     }
-    Links.resize(Total);
-    for (std::int32_t Position = 0; Position < Total; ++Position) {
-        Contacts[Position].Older.clear();
-        Contacts[Position].Newer.clear();
+    LargeBalls.clear();
+    Found.resize(Balls.size() + 1);
+    if (Touching.size() < Balls.size()) {
+        Touching.resize(Total);
     }
     const std::size_t Words = (Balls.size() + 63) / 64;
     RowBits.assign(Words, 0);
     RowWords.assign((Words + 63) / 64, 0);
 
-    // Each ball is tested against those placed before it, so every pair once.
+    // Each ball is tested against those placed before it, so every pair once. The
+    // contacts of every ball come out in list order: first the newer ones found when it
+    // was placed, then the older ones, each added when its ball is placed.
     for (std::int32_t Position = 0; Position < Total; ++Position) {
-        Take(Position);
+        Entries[Position].Class = ClassOf(Entries[Position].Copy);
+        FindContacts(Position, Position);
         Place(Position);
-        TestNeighbours(Position, true);
-        if (OverBudget()) {
-            UsePlainLoop = true;
-            return;
+        for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
+            Touching[Found[Index]].push_back(Position);
+            MarkRow(Found[Index]);
         }
+        Touching[Position].assign(Found.data(), Found.data() + FoundCount);
     }
-    Work = 0;
 }
 
 void TContactIndex::ChooseGrid() {
     // The grid's cells follow the radii of nearly all balls; a few much larger ones are
     // kept out of it rather than making every cell large.
     Radii.clear();
-    for (const TBall* Ball : Balls) {
-        if (std::isfinite(Ball->Radius)) {
-            Radii.push_back(std::max(Ball->Radius, 0.0));
+    for (const TEntry& Entry : Entries) {
+        if (std::isfinite(Entry.Copy.Radius)) {
+            Radii.push_back(std::max(Entry.Copy.Radius, 0.0));
         }
     }
     GridRadius = 0;
@@ -122,7 +131,7 @@ std::int32_t TContactIndex::CellFor(double X, double Y) const {
     return Column(Y) * Side + Column(X);
 }
 
-std::int32_t TContactIndex::ClassOf(const TBall& Ball) const {
+std::int32_t TContactIndex::ClassOf(const TCopy& Ball) const {
     // A coordinate that is not a number makes every distance NaN; a radius that is not a
     // number or is minus infinity makes every sum of radii fail the test.
     if (std::isnan(Ball.X) || std::isnan(Ball.Y) ||
@@ -137,96 +146,122 @@ std::int32_t TContactIndex::ClassOf(const TBall& Ball) const {
 
 void TContactIndex::Copy(std::int32_t Position) {
     const TBall& Ball = *Balls[Position];
-    TEntry& Entry = Entries[Position];
-    Entry.X = Ball.X;
-    Entry.Y = Ball.Y;
-    Entry.Reach = std::max(Ball.Radius, 0.0);
+    Entries[Position].Copy = {Ball.X, Ball.Y, Ball.Radius};
 }
 
-void TContactIndex::Take(std::int32_t Position) {
-    Copy(Position);
-    Entries[Position].Class = ClassOf(*Balls[Position]);
+TContactIndex::TMember& TContactIndex::MemberAt(std::int32_t Cell, std::int32_t Slot) {
+    return Slot < InCell ? Cells[Cell].Members[Slot] : Spill[Cell][Slot - InCell];
 }
 
 void TContactIndex::Place(std::int32_t Position) {
     TEntry& Entry = Entries[Position];
     if (Entry.Class >= 0) {
-        const std::int32_t Head = CellHead[Entry.Class];
-        Entry.Next = Head;
-        Links[Position].Prev = -1;
-        if (Head >= 0) {
-            Links[Head].Prev = Position;
+        std::int32_t& Number = CellCounts[Entry.Class];
+        Entry.Slot = Number++;
+        if (Entry.Slot < InCell) {
+            Cells[Entry.Class].Members[Entry.Slot] = {Entry.Copy, Position};
+        } else {
+            Spill[Entry.Class].push_back({Entry.Copy, Position});
         }
-        CellHead[Entry.Class] = Position;
     } else if (Entry.Class == Large) {
-        Links[Position].LargeSlot = static_cast<std::int32_t>(LargeBalls.size());
+        Entry.Slot = static_cast<std::int32_t>(LargeBalls.size());
         LargeBalls.push_back(Position);
     }
 }
 
 void TContactIndex::Unplace(std::int32_t Position) {
+    // The last member of the cell (or the last large ball) takes the freed slot.
     const TEntry& Entry = Entries[Position];
-    const TLinks& Link = Links[Position];
     if (Entry.Class >= 0) {
-        if (Link.Prev >= 0) {
-            Entries[Link.Prev].Next = Entry.Next;
-        } else {
-            CellHead[Entry.Class] = Entry.Next;
-        }
-        if (Entry.Next >= 0) {
-            Links[Entry.Next].Prev = Link.Prev;
+        std::int32_t& Number = CellCounts[Entry.Class];
+        const TMember Last = MemberAt(Entry.Class, Number - 1);
+        MemberAt(Entry.Class, Entry.Slot) = Last;
+        Entries[Last.Position].Slot = Entry.Slot;
+        if (--Number >= InCell) {
+            Spill[Entry.Class].pop_back();
         }
     } else if (Entry.Class == Large) {
         const std::int32_t Last = LargeBalls.back();
-        LargeBalls[Link.LargeSlot] = Last;
-        Links[Last].LargeSlot = Link.LargeSlot;
+        LargeBalls[Entry.Slot] = Last;
+        Entries[Last].Slot = Entry.Slot;
         LargeBalls.pop_back();
     }
 }
 
 void TContactIndex::Refresh(std::int32_t Position) {
-    Work += RefreshCost;
-    RemoveContacts(Position);
+    Copy(Position);
     TEntry& Entry = Entries[Position];
-    const std::int32_t Before = Entry.Class;
-    Take(Position);
-    const std::int32_t After = Entry.Class;
-    if (After != Before) {
-        Entry.Class = Before;
+    const std::int32_t After = ClassOf(Entry.Copy);
+    if (After != Entry.Class) {
         Unplace(Position);
         Entry.Class = After;
         Place(Position);
+    } else if (After >= 0) {
+        MemberAt(After, Entry.Slot).Copy = Entry.Copy;
     }
-    TestNeighbours(Position, false);
+    FindContacts(Position, Count());
+    WriteContacts(Position);
 }
 
-// Whether the pair can be in contact at all, from the copies of the centres: a touching
-// pair is never rejected. If the exact test finds contact, the computed distance is at
-// least |dx| (1 - 2 ulp) and the computed sum of the radii at most the sum of the reaches
-// (1 + 1 ulp), so |dx| stays below the bound's relative margin; a distance small enough
-// to vanish when squared stays below its absolute margin. NaN is never rejected here.
-bool TContactIndex::MayTouch(const TEntry& A, const TEntry& B) {
-    const double Bound = (A.Reach + B.Reach) * (1 + CellMargin) + 1e-150;
-    return !(std::fabs(B.X - A.X) > Bound) && !(std::fabs(B.Y - A.Y) > Bound);
+// The contact test of the collision pass, on the copies: the same operations on the
+// same bits give the same answer. It does not depend on which ball is A: the
+// differences only change sign, and their squares and the sum of the radii stay the same.
+//
+// The square root is taken only near the border. The test asks whether the rounded root
+// of the squared distance Q is at most the sum S; when Q is below S * S by far more than
+// the rounding of the square, the root is below S, and when it is above by as much, the
+// root is above S by more than half a unit in the last place. For S not a number,
+// negative, or so large or small that S * S would leave the normal range, every pair
+// takes the square root.
+bool TContactIndex::Touch(const TCopy& A, const TCopy& B) {
+    const double DeltaX = B.X - A.X;
+    const double DeltaY = B.Y - A.Y;
+    const double Squared = DeltaX * DeltaX + DeltaY * DeltaY;
+    const double Sum = A.Radius + B.Radius;
+    constexpr double Small = 0x1p-400;
+    constexpr double LargeSum = 0x1p400;
+    const double SumSquared = Sum * Sum;
+    // Computed without branches: whether a pair touches is hard to foresee, while the
+    // border and the unusual sums are rare.
+    const int Normal = static_cast<int>(Sum >= Small) & static_cast<int>(Sum <= LargeSum);
+    const int Inside = static_cast<int>(Squared <= SumSquared * (1 - 0x1p-40));
+    const int Outside = static_cast<int>(!(Squared <= SumSquared * (1 + 0x1p-40)));
+    if ((Normal & (Inside | Outside)) != 0) [[likely]] {
+        return Inside != 0;
+    }
+    return Sum >= std::sqrt(Squared);
 }
 
-void TContactIndex::TestNeighbours(std::int32_t Position, bool EarlierOnly) {
+std::int32_t* TContactIndex::TestMembers(const TCopy& Copy, const TMember* Members,
+                                         std::int32_t Number, std::int32_t Position,
+                                         std::int32_t* Out) const {
+    // Every member is tested and written; only those touching are kept. No branch
+    // depends on the outcome, which is hard to foresee.
+    for (const TMember* Member = Members; Member != Members + Number; ++Member) {
+        *Out = Member->Position;
+        Out += static_cast<int>(Touch(Copy, Member->Copy) & (Member->Position != Position));
+    }
+    return Out;
+}
+
+void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
+    // Found := the balls placed that the ball at Position touches, in list order; a
+    // large ball looks at every ball before Limit. A ball that cannot touch any ball
+    // fails every test, so none needs to be passed over.
+    FoundCount = 0;
     const TEntry& Entry = Entries[Position];
     const std::int32_t Class = Entry.Class;
     if (Class == Inert) {
         return;
     }
-    const std::int32_t Limit = EarlierOnly ? Position : Count();
+    std::int32_t* const Start = Found.data();
+    std::int32_t* Out = Start;
     if (Class == Large) {
         for (std::int32_t Other = 0; Other < Limit; ++Other) {
-            const TEntry& Candidate = Entries[Other];
-            if (Other != Position && Candidate.Class != Inert) {
-                Work += ScanCost;
-                if (MayTouch(Entry, Candidate)) {
-                    TestPair(Position, Other);
-                }
-            }
+            *Out = Other;
+            Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy) & (Other != Position));
         }
+        FoundCount = static_cast<std::int32_t>(Out - Start);
         return;
     }
     const std::int32_t Row = Class / Side;
@@ -235,66 +270,63 @@ void TContactIndex::TestNeighbours(std::int32_t Position, bool EarlierOnly) {
     const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
     for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
          ++CellRow) {
-        for (std::int32_t CellColumn = FirstColumn; CellColumn <= LastColumn; ++CellColumn) {
-            for (std::int32_t Other = CellHead[CellRow * Side + CellColumn]; Other >= 0;) {
-                const TEntry& Candidate = Entries[Other];
-                if (Other != Position && Other < Limit) {
-                    Work += ScanCost;
-                    if (MayTouch(Entry, Candidate)) {
-                        TestPair(Position, Other);
-                    }
-                }
-                Other = Candidate.Next;
+        for (std::int32_t Cell = CellRow * Side + FirstColumn; Cell <= CellRow * Side + LastColumn;
+             ++Cell) {
+            const std::int32_t Number = CellCounts[Cell];
+            Out = TestMembers(Entry.Copy, Cells[Cell].Members, std::min(Number, InCell), Position,
+                              Out);
+            if (Number > InCell) {
+                Out = TestMembers(Entry.Copy, Spill[Cell].data(), Number - InCell, Position, Out);
             }
         }
     }
     for (const std::int32_t Other : LargeBalls) {
-        if (Other < Limit && MayTouch(Entry, Entries[Other])) {
-            TestPair(Position, Other);
+        *Out = Other;
+        Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy));
+    }
+    FoundCount = static_cast<std::int32_t>(Out - Start);
+    if (FoundCount > 1) {
+        std::sort(Start, Out);
+    }
+}
+
+void TContactIndex::WriteContacts(std::int32_t Position) {
+    // Both lists are in list order: one walk over them finds the contacts lost and won.
+    std::vector<std::int32_t>& Before = Touching[Position];
+    const std::int32_t* const After = Found.data();
+    const std::size_t AfterCount = static_cast<std::size_t>(FoundCount);
+    if (Before.size() == AfterCount && std::equal(Before.begin(), Before.end(), After)) {
+        return;
+    }
+    std::size_t Old = 0;
+    std::size_t New = 0;
+    while (Old < Before.size() || New < AfterCount) {
+        if (New == AfterCount || (Old < Before.size() && Before[Old] < After[New])) {
+            std::vector<std::int32_t>& Other = Touching[Before[Old]];
+            Other.erase(std::lower_bound(Other.begin(), Other.end(), Position));
+            UpdateRow(Before[Old]);
+            ++Old;
+        } else if (Old == Before.size() || After[New] < Before[Old]) {
+            std::vector<std::int32_t>& Other = Touching[After[New]];
+            Other.insert(std::upper_bound(Other.begin(), Other.end(), Position), Position);
+            UpdateRow(After[New]);
+            ++New;
+        } else {
+            ++Old;
+            ++New;
         }
     }
+    Before.assign(After, After + AfterCount);
+    UpdateRow(Position);
 }
 
-void TContactIndex::TestPair(std::int32_t Position, std::int32_t Other) {
-    Work += 1;
-    const std::int32_t Newer = std::min(Position, Other);
-    const std::int32_t Older = std::max(Position, Other);
-    if (InContact(*Balls[Newer], *Balls[Older])) {
-        AddContact(Newer, Older);
-    }
-}
-
-void TContactIndex::AddContact(std::int32_t Newer, std::int32_t Older) {
-    Work += ContactCost;
-    std::vector<std::int32_t>& Row = Contacts[Newer].Older;
-    if (Row.empty()) {
-        MarkRow(Newer);
-    }
-    Row.insert(std::upper_bound(Row.begin(), Row.end(), Older), Older);
-    Contacts[Older].Newer.push_back(Newer);
-}
-
-void TContactIndex::RemoveContacts(std::int32_t Position) {
-    std::vector<std::int32_t>& Older = Contacts[Position].Older;
-    for (const std::int32_t Other : Older) {
-        Work += ContactCost;
-        std::vector<std::int32_t>& Back = Contacts[Other].Newer;
-        *std::find(Back.begin(), Back.end(), Position) = Back.back();
-        Back.pop_back();
-    }
-    if (!Older.empty()) {
-        Older.clear();
+void TContactIndex::UpdateRow(std::int32_t Position) {
+    const std::vector<std::int32_t>& Row = Touching[Position];
+    if (!Row.empty() && Row.back() > Position) {
+        MarkRow(Position);
+    } else {
         UnmarkRow(Position);
     }
-    for (const std::int32_t Other : Contacts[Position].Newer) {
-        Work += ContactCost;
-        std::vector<std::int32_t>& Row = Contacts[Other].Older;
-        Row.erase(std::lower_bound(Row.begin(), Row.end(), Position));
-        if (Row.empty()) {
-            UnmarkRow(Other);
-        }
-    }
-    Contacts[Position].Newer.clear();
 }
 
 void TContactIndex::MarkRow(std::int32_t Position) {
@@ -338,76 +370,38 @@ std::int32_t TContactIndex::NextRow(std::int32_t From) const {
 }
 
 void TContactIndex::ResolvePass() {
-    if (UsePlainLoop) {
-        PlainPassAfter(0, 0);
-        return;
-    }
     std::int32_t Newer = NextRow(0);
-    std::int32_t Older = Newer >= 0 ? Contacts[Newer].Older.front() : 0;
     while (Newer >= 0) {
-        FramePoint();
-        TBall& A = *Balls[Newer];
-        TBall& B = *Balls[Older];
-        const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
-        ResolveContact(A, B);
-        // A nudge by zero leaves the contacts as they were.
-        if (!SameBits(AX, A.X) || !SameBits(AY, A.Y)) {
-            Refresh(Newer);
-        }
-        if (!SameBits(BX, B.X) || !SameBits(BY, B.Y)) {
-            Refresh(Older);
-        }
-        if (OverBudget()) {
-            UsePlainLoop = true;
-            PlainPassAfter(Newer, Older);
-            return;
-        }
-        // The next touching pair after (Newer, Older) in list order.
-        const std::vector<std::int32_t>& Row = Contacts[Newer].Older;
-        const auto Later = std::upper_bound(Row.begin(), Row.end(), Older);
-        if (Later != Row.end()) {
-            Older = *Later;
-        } else {
-            Newer = NextRow(Newer + 1);
-            if (Newer >= 0) {
-                Older = Contacts[Newer].Older.front();
+        // The row's first older contact, then each later one as the walk reaches it.
+        const std::vector<std::int32_t>& First = Touching[Newer];
+        std::int32_t Older = *std::upper_bound(First.begin(), First.end(), Newer);
+        while (Older >= 0) {
+            FramePoint();
+            TBall& A = *Balls[Newer];
+            TBall& B = *Balls[Older];
+            const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
+            ResolveContact(A, B);
+            // A nudge by zero leaves the contacts as they were.
+            if (!SameBits(AX, A.X) || !SameBits(AY, A.Y)) {
+                Refresh(Newer);
             }
+            if (!SameBits(BX, B.X) || !SameBits(BY, B.Y)) {
+                Refresh(Older);
+            }
+            const std::vector<std::int32_t>& Row = Touching[Newer];
+            const auto Later = std::upper_bound(Row.begin(), Row.end(), Older);
+            Older = Later != Row.end() ? *Later : -1;
         }
+        Newer = NextRow(Newer + 1);
     }
-    Work = 0;
 }
 
 void TContactIndex::BallMoved(std::int32_t Position) {
-    if (UsePlainLoop) {
-        Copy(Position);
-    } else {
+    // A ball resting on a wall is put back on the same bits at every step.
+    const TBall& Ball = *Balls[Position];
+    const TCopy& Copy = Entries[Position].Copy;
+    if (!SameBits(Copy.X, Ball.X) || !SameBits(Copy.Y, Ball.Y)) {
         Refresh(Position);
-    }
-}
-
-void TContactIndex::PlainPassAfter(std::int32_t Newer, std::int32_t Older) {
-    // The pairs after (Newer, Older) in list order, each tested when it is reached. The
-    // copies of the centres let most pairs that cannot touch be passed over quickly.
-    const std::int32_t Total = Count();
-    for (std::int32_t First = Newer; First + 1 < Total; ++First) {
-        FramePoint();
-        TEntry& EntryA = Entries[First];
-        for (std::int32_t Second = First == Newer ? Older + 1 : First + 1; Second < Total;
-             ++Second) {
-            TEntry& EntryB = Entries[Second];
-            if (!MayTouch(EntryA, EntryB)) {
-                continue;
-            }
-            TBall& A = *Balls[First];
-            TBall& B = *Balls[Second];
-            if (InContact(A, B)) {
-                ResolveContact(A, B);
-                EntryA.X = A.X;
-                EntryA.Y = A.Y;
-                EntryB.X = B.X;
-                EntryB.Y = B.Y;
-            }
-        }
     }
 }
 

@@ -7,20 +7,20 @@
 // ordered by list position, and re-tests a ball against its neighbours whenever it
 // moves. A pass then walks that set in order; a pair that comes into contact behind the
 // walk's position waits for the next pass, one ahead of it is visited in this one, just
-// as in the plain loop.
+// as in the plain loop. The cost of a pass follows the contacts it resolves, whatever
+// the scene: no pass tests every pair (only a ball too large for the grid is tested
+// against every ball, each time it moves).
 //
 // Neighbours come from a uniform grid whose cells are as wide as the largest contact
 // distance of the balls placed in it. Balls too large for the grid are kept apart and
 // tested against every ball; balls that can touch nothing (a coordinate or the radius not
-// a number, the radius minus infinity) are kept out. A candidate pair whose centres are
-// too far apart on one axis is passed over at once (a check on copies of the centres
-// that can never pass over a touching pair); every other one goes through the same exact
-// contact test as the plain loop.
+// a number, the radius minus infinity) are kept out. Every candidate pair goes through
+// the same exact contact test as the plain loop, on copies of the centres and radii that
+// always hold the balls' own bits; the cells keep those copies side by side, so that a
+// scan reads them in a row and tests them without a branch.
 //
-// When the bookkeeping of a pass grows beyond a share of what the plain loop costs (a
-// dense scene), the pass finishes as the plain loop from where it stands and the index
-// is left aside until it is rebuilt: both ways give the same result. The plain loop uses
-// the same quick check before the exact test.
+// When a ball moves, its new contacts are compared with the old ones and only the
+// difference is written, since a nudge or a step keeps most of them.
 #pragma once
 
 #include <cstdint>
@@ -30,22 +30,16 @@
 
 namespace BallEngine {
 
-struct TIndexTuning {
-    // Bookkeeping a pass may spend, as a share of the pair tests of one plain pass,
-    // before it hands over to the plain loop.
-    double WorkRatio = 0.06;
-    // Lists with fewer balls always use the plain loop.
-    std::int32_t MinBalls = 12;
-};
-
-// Shared by every index; tests change it to drive either way.
-extern TIndexTuning IndexTuning;
-
 class TContactIndex {
 public:
     // Takes the list as it stands: list positions, grid, contacts. Valid until the list
-    // changes.
+    // changes; when the list and every ball's centre and radius are those the index
+    // holds, it is kept as it is.
     void Rebuild();
+
+    // Forgets the list, so that the next Rebuild builds anew: after a pass that was
+    // ended part-way, the index may be half-way through an update.
+    void Discard() { Balls.clear(); }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Balls.size()); }
     TBall* At(std::int32_t Position) const { return Balls[Position]; }
@@ -60,67 +54,72 @@ private:
     static constexpr std::int32_t Inert = -1;  // can touch no ball
     static constexpr std::int32_t Large = -2;  // tested against every ball
 
+    bool HoldsList() const;
     void ChooseGrid();
     std::int32_t CellFor(double X, double Y) const;
-    std::int32_t ClassOf(const TBall& Ball) const;
     void Copy(std::int32_t Position);
-    void Take(std::int32_t Position);
     void Place(std::int32_t Position);
     void Unplace(std::int32_t Position);
     void Refresh(std::int32_t Position);
-    void TestNeighbours(std::int32_t Position, bool EarlierOnly);
-    void TestPair(std::int32_t Position, std::int32_t Other);
+    void FindContacts(std::int32_t Position, std::int32_t Limit);
+    void WriteContacts(std::int32_t Position);
+    void UpdateRow(std::int32_t Position);
 
-    void AddContact(std::int32_t Newer, std::int32_t Older);
-    void RemoveContacts(std::int32_t Position);
     void MarkRow(std::int32_t Position);
     void UnmarkRow(std::int32_t Position);
     std::int32_t NextRow(std::int32_t From) const;
 
-    void PlainPassAfter(std::int32_t Newer, std::int32_t Older);
-    bool OverBudget() const { return Work > Budget; }
-
     std::vector<TBall*> Balls;  // by list position, newest first
-    bool UsePlainLoop = true;
-    double Budget = 0;
-    double Work = 0;
+
+    // What the index keeps of a ball: copies of its centre and radius, always the
+    // ball's own bits, so that the contact test can run on them.
+    struct TCopy {
+        double X;
+        double Y;
+        double Radius;
+    };
+    // A ball's place: its copy, its class (a cell, Inert or Large) and its slot there.
+    struct TEntry {
+        TCopy Copy;
+        std::int32_t Class;
+        std::int32_t Slot;
+    };
+    // A cell holds copies of its balls side by side, so that a neighbour scan reads
+    // them in a row: the first few in the grid itself, the others in a list of the cell.
+    struct TMember {
+        TCopy Copy;
+        std::int32_t Position;
+    };
+    static constexpr std::int32_t InCell = 3;
+    struct TCell {
+        TMember Members[InCell];
+    };
+    static bool Touch(const TCopy& A, const TCopy& B);
+    std::int32_t ClassOf(const TCopy& Ball) const;
+    TMember& MemberAt(std::int32_t Cell, std::int32_t Slot);
+    std::int32_t* TestMembers(const TCopy& Copy, const TMember* Members, std::int32_t Number,
+                              std::int32_t Position, std::int32_t* Out) const;
 
     // Grid over a square around the box; positions beyond it fall in the border cells.
     double GridRadius = 0;  // the largest radius placed in the grid
     double GridOrigin = 0;
     double CellsPerUnit = 0;
     std::int32_t Side = 1;
-    std::vector<std::int32_t> CellHead;
+    std::vector<TCell> Cells;
+    std::vector<std::int32_t> CellCounts;
+    std::vector<std::vector<TMember>> Spill;  // per cell, the members beyond InCell
     std::vector<std::int32_t> LargeBalls;
-
-    // What the index keeps of each ball, side by side for quick neighbour scans: a copy
-    // of its centre, its radius when positive (else 0) and its place in the grid.
-    // The fields a neighbour scan reads fill half a cache line.
-    struct alignas(32) TEntry {
-        double X;
-        double Y;
-        double Reach;
-        std::int32_t Next;   // in the cell's list
-        std::int32_t Class;  // a cell, Inert or Large
-    };
-    struct TLinks {
-        std::int32_t Prev;       // in the cell's list
-        std::int32_t LargeSlot;  // place in LargeBalls
-    };
     std::vector<TEntry> Entries;
-    std::vector<TLinks> Links;
-    static bool MayTouch(const TEntry& A, const TEntry& B);
 
-    // Contacts: for each ball the older balls it touches (sorted) and the newer ones.
-    struct TContacts {
-        std::vector<std::int32_t> Older;
-        std::vector<std::int32_t> Newer;
-    };
-    std::vector<TContacts> Contacts;
-    // Balls with at least one older contact: one bit each, and one bit per word of them.
+    // For each ball, the positions of the balls it touches, in list order.
+    std::vector<std::vector<std::int32_t>> Touching;
+    // Balls touching an older ball: one bit each, and one bit per word of them.
     std::vector<std::uint64_t> RowBits;
     std::vector<std::uint64_t> RowWords;
 
+    // Scratch: the contacts of the ball being re-tested, FoundCount of them.
+    std::vector<std::int32_t> Found;
+    std::int32_t FoundCount = 0;
     std::vector<double> Radii;  // scratch for choosing the grid
 };
 

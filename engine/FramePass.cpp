@@ -10,8 +10,7 @@
 namespace BallEngine {
 
 namespace {
-// Kept between frames only for its memory; rebuilt at every frame, since the list may
-// have changed in between.
+// Kept between frames: taken anew when the list or a ball's place has changed in between.
 TContactIndex FrameIndex;
 }  // namespace
 
@@ -29,13 +28,19 @@ void AdvanceAndDrawBalls() {
     // and each pass visits the touching pairs alone.
     FrameIndex.Rebuild();
     const std::int32_t Total = FrameIndex.Count();
-    for (std::int32_t Position = 0; Position < Total; ++Position) {
-        CurrentBall = FrameIndex.At(Position);
-        FramePoint();
-        FrameIndex.ResolvePass();
-        StepBall(CurrentBall);
-        FrameIndex.BallMoved(Position);
-        DrawBall(CurrentBall);
+    try {
+        for (std::int32_t Position = 0; Position < Total; ++Position) {
+            CurrentBall = FrameIndex.At(Position);
+            FramePoint();
+            FrameIndex.ResolvePass();
+            StepBall(CurrentBall);
+            FrameIndex.BallMoved(Position);
+            DrawBall(CurrentBall);
+        }
+    } catch (...) {
+        // A pass ended part-way (an abandoned frame) may leave the index mid-update.
+        FrameIndex.Discard();
+        throw;
     }
     CurrentBall = nullptr;
 }

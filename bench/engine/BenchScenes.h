@@ -1,7 +1,8 @@
-// What the frame-pass benchmarks' scenes share: the world's initial parameters and
-// uniform random draws.
+// What the frame-pass benchmarks' scenes share, with the tests: the world's initial
+// parameters, uniform random draws, and the pile of balls at the bottom of the box.
 #pragma once
 
+#include <cstdint>
 #include <random>
 
 #include "BallEngine.h"
@@ -23,6 +24,36 @@ inline void StartAfresh() {
     OffsetY = 0.05;
     ExtendedPhysics = true;
     CollisionCount = 0;
+}
+
+// The frames a new pile is run before it is measured: enough for every ball to fall to
+// the bottom and settle into the churning heap.
+constexpr int PileSettlingFrames = 500;
+
+// The scene a user makes by creating many balls with the control window's defaults:
+// radius 0.1, weight 1, no speed, random places in the box, under the initial
+// parameters; they fall and pile up at the bottom. Each ball goes to Add with AddBall's
+// arguments, so that a test can put it into two lists. A larger radius fills the box
+// with fewer balls.
+template <typename TAdd>
+void MakePile(int Count, TAdd&& Add, double Radius = 0.1, std::uint64_t Seed = 1000) {
+    std::mt19937_64 Engine(Seed);
+    const double Room = 5 - Radius;
+    for (int Index = 0; Index < Count; ++Index) {
+        const double X = Room * (2 * Unit(Engine) - 1);
+        const double Y = Room * (2 * Unit(Engine) - 1);
+        const double ColorR = Unit(Engine);
+        const double ColorG = Unit(Engine);
+        const double ColorB = Unit(Engine);
+        Add(20, Radius, 1.0, ColorR, ColorG, ColorB, X, Y, 0.0, 0.0);
+    }
+}
+
+// The unsettled pile in the engine's own list; the caller runs the settling frames with
+// the frame pass it measures.
+inline void AddPileBalls(int Count) {
+    StartAfresh();
+    MakePile(Count, BallEngine::AddBall);
 }
 
 }  // namespace BenchScenes

@@ -1,19 +1,26 @@
 // The frame pass without drawing (the GL table left as no-ops): the indexed pass against
-// the plain pair loops, on sparse scenes of growing size and on a dense scene.
+// the hand-over pass it replaced and the plain pair loops, on sparse scenes of growing
+// size, on a dense scene and on piles of balls at the bottom of the box.
 //
 // Every iteration starts from the same snapshot of the scene (taken after a few frames,
-// so that the balls are under way) and times a few frames; the figure is the time of one
-// frame.
+// so that the balls are under way, or once a pile has settled) and times a few frames;
+// the figure is the time of one frame. A new pile is timed at its first frame, just
+// after its balls were made. Beside it: the contacts resolved per frame, the
+// time per contact, and the time against a budget of 0.25 us per contact resolved plus
+// 0.1 us per ball stepped.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "BallEngine.h"
 #include "BenchScenes.h"
+#include "HandOverPass.h"
 #include "LiteralPass.h"
 
 namespace {
@@ -24,6 +31,14 @@ using namespace BallEngine;
 
 constexpr int WarmUpFrames = 20;
 constexpr int TimedFrames = 4;
+// A pile is timed over one frame: the hand-over pass takes many seconds per frame.
+constexpr int PileTimedFrames = 1;
+// Beyond 3,000 balls of radius 0.1 the box is full from the first frames and a frame
+// resolves tens of millions of contacts: 500 frames of settling would take hours.
+constexpr int LargePileSettlingFrames = 5;
+
+constexpr double BudgetPerContact = 0.25e-6;
+constexpr double BudgetPerBall = 0.1e-6;
 
 struct TSnapshot {
     std::vector<TBall> Balls;  // newest first
@@ -32,6 +47,15 @@ struct TSnapshot {
 
 // Radii from MinRadius to MaxRadius spread over the box, random speeds and weights,
 // the initial parameters.
+TSnapshot TakeSnapshot() {
+    TSnapshot Snapshot;
+    for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
+        Snapshot.Balls.push_back(*Ball);
+    }
+    Snapshot.Collisions = CollisionCount;
+    return Snapshot;
+}
+
 TSnapshot MakeScene(int Count, double MinRadius, double MaxRadius) {
     BenchScenes::StartAfresh();
     std::mt19937_64 Engine(12345 + Count);
@@ -45,12 +69,21 @@ TSnapshot MakeScene(int Count, double MinRadius, double MaxRadius) {
     for (int Frame = 0; Frame < WarmUpFrames; ++Frame) {
         AdvanceAndDrawBalls();
     }
-    TSnapshot Snapshot;
-    for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
-        Snapshot.Balls.push_back(*Ball);
+    return TakeSnapshot();
+}
+
+// The pile settles under the indexed pass, which the tests show to give the plain
+// loops' bits. A new pile is not settled: its first frame is the one after the balls
+// were made, with many of them overlapping.
+TSnapshot MakePile(int Count, bool Settled) {
+    BenchScenes::AddPileBalls(Count);
+    const int Settling = !Settled       ? 0
+                         : Count > 3000 ? LargePileSettlingFrames
+                                        : BenchScenes::PileSettlingFrames;
+    for (int Frame = 0; Frame < Settling; ++Frame) {
+        AdvanceAndDrawBalls();
     }
-    Snapshot.Collisions = CollisionCount;
-    return Snapshot;
+    return TakeSnapshot();
 }
 
 void Restore(const TSnapshot& Snapshot) {
@@ -63,20 +96,30 @@ void Restore(const TSnapshot& Snapshot) {
     CollisionCount = Snapshot.Collisions;
 }
 
-void RunFrames(benchmark::State& State, const TSnapshot& Snapshot, void (*Frame)()) {
+void RunFrames(benchmark::State& State, const TSnapshot& Snapshot, void (*Frame)(),
+               int Frames = TimedFrames) {
     std::int64_t Contacts = 0;
+    double Seconds = 0;
     for (auto _ : State) {
         Restore(Snapshot);
         const auto Start = std::chrono::steady_clock::now();
-        for (int Index = 0; Index < TimedFrames; ++Index) {
+        for (int Index = 0; Index < Frames; ++Index) {
             Frame();
         }
         const auto Stop = std::chrono::steady_clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(Stop - Start).count() / TimedFrames);
-        Contacts = CollisionCount - Snapshot.Collisions;
+        State.SetIterationTime(std::chrono::duration<double>(Stop - Start).count() / Frames);
+        Seconds += std::chrono::duration<double>(Stop - Start).count() / Frames;
+        Contacts = static_cast<std::uint32_t>(CollisionCount) -
+                   static_cast<std::uint32_t>(Snapshot.Collisions);
     }
-    State.counters["balls"] = static_cast<double>(Snapshot.Balls.size());
-    State.counters["contacts_per_frame"] = static_cast<double>(Contacts) / TimedFrames;
+    const double Balls = static_cast<double>(Snapshot.Balls.size());
+    const double PerFrame = static_cast<double>(Contacts) / Frames;
+    const double FrameSeconds = Seconds / static_cast<double>(State.iterations());
+    State.counters["balls"] = Balls;
+    State.counters["contacts_per_frame"] = PerFrame;
+    State.counters["us_per_contact"] = PerFrame > 0 ? 1e6 * FrameSeconds / PerFrame : 0;
+    State.counters["of_budget"] =
+        FrameSeconds / (BudgetPerContact * PerFrame + BudgetPerBall * Balls);
     ClearBalls();
 }
 
@@ -114,8 +157,25 @@ void Dense(benchmark::State& State, void (*Frame)()) {
     RunFrames(State, Snapshot, Frame);
 }
 
+// Piles are made once per size and shared by the indexed and the hand-over runs.
+void Pile(benchmark::State& State, void (*Frame)(), bool Settled = true) {
+    const int Count = static_cast<int>(State.range(0));
+    static std::vector<std::pair<std::pair<int, bool>, TSnapshot>> Made;
+    const std::pair Key{Count, Settled};
+    auto Found = std::find_if(Made.begin(), Made.end(),
+                              [Key](const auto& Scene) { return Scene.first == Key; });
+    if (Found == Made.end()) {
+        Made.emplace_back(Key, MakePile(Count, Settled));
+        Found = Made.end() - 1;
+    }
+    RunFrames(State, Found->second, Frame, PileTimedFrames);
+}
+
 void BM_SparseIndexed(benchmark::State& State) {
     Sparse(State, AdvanceAndDrawBalls);
+}
+void BM_SparseHandOver(benchmark::State& State) {
+    Sparse(State, HandOverAdvanceAndDrawBalls);
 }
 void BM_SparseLiteral(benchmark::State& State) {
     Sparse(State, LiteralAdvanceAndDrawBalls);
@@ -126,11 +186,34 @@ void BM_SameCoverIndexed(benchmark::State& State) {
 void BM_DenseIndexed(benchmark::State& State) {
     Dense(State, AdvanceAndDrawBalls);
 }
+void BM_DenseHandOver(benchmark::State& State) {
+    Dense(State, HandOverAdvanceAndDrawBalls);
+}
 void BM_DenseLiteral(benchmark::State& State) {
     Dense(State, LiteralAdvanceAndDrawBalls);
 }
+void BM_PileIndexed(benchmark::State& State) {
+    Pile(State, AdvanceAndDrawBalls);
+}
+void BM_PileHandOver(benchmark::State& State) {
+    Pile(State, HandOverAdvanceAndDrawBalls);
+}
+void BM_NewPileIndexed(benchmark::State& State) {
+    Pile(State, AdvanceAndDrawBalls, false);
+}
+void BM_NewPileHandOver(benchmark::State& State) {
+    Pile(State, HandOverAdvanceAndDrawBalls, false);
+}
 
 BENCHMARK(BM_SparseIndexed)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SparseHandOver)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
@@ -151,7 +234,33 @@ BENCHMARK(BM_SameCoverIndexed)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DenseIndexed)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DenseHandOver)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DenseLiteral)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PileIndexed)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileHandOver)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewPileIndexed)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewPileHandOver)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 // Randomized scenes from fixed seeds, run for many frames by the production frame pass
-// and by the plain pair loops, compared bit for bit after every frame, with balls added,
-// removed and cleared and parameters changed in between.
+// (and by the hand-over pass kept for comparison) and by the plain pair loops, compared
+// bit for bit after every frame, with balls added, removed, cleared and moved and
+// parameters changed in between; and the pile of balls that the control window's
+// defaults make, from its fall to its settled heap.
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "BenchScenes.h"
 #include "SceneWorlds.h"
 
 using namespace BallEngine;
@@ -23,11 +26,15 @@ const double PayloadNaN = std::bit_cast<double>(std::uint64_t{0x7ff80000deadbeef
 constexpr int Frames = 400;
 constexpr int FewestBalls = 40;
 constexpr int MoreBalls = 80;
+constexpr int PileBalls = 300;
+constexpr int PileFrames = 800;
 #else
 // Sanitizer and debug builds: a shorter run of the same kinds of scenes.
 constexpr int Frames = 100;
 constexpr int FewestBalls = 30;
 constexpr int MoreBalls = 60;
+constexpr int PileBalls = 120;
+constexpr int PileFrames = 600;
 #endif
 
 enum class TKind {
@@ -39,9 +46,10 @@ enum class TKind {
     Mixed,    // a few very large balls among small ones
 };
 
-// How the production pass is driven: as it comes, always through the index, or handing
-// over to the plain loop early and at varying points.
-enum class TDrive { AsItComes, IndexOnly, EarlyHandover, Varying };
+// Which pass is compared with the plain loops: the production pass, or the hand-over
+// pass driven as it comes, always through its index, or handing over to the pair loop
+// early and at varying points.
+enum class TDrive { Production, AsItComes, IndexOnly, EarlyHandover, Varying };
 
 struct TScene {
     TKind Kind;
@@ -69,14 +77,16 @@ std::string KindName(TKind Kind) {
 
 std::string DriveName(TDrive Drive) {
     switch (Drive) {
+        case TDrive::Production:
+            return "Production";
         case TDrive::AsItComes:
-            return "AsItComes";
+            return "HandOverAsItComes";
         case TDrive::IndexOnly:
-            return "IndexOnly";
+            return "HandOverIndexOnly";
         case TDrive::EarlyHandover:
-            return "EarlyHandover";
+            return "HandOverEarly";
         case TDrive::Varying:
-            return "Varying";
+            return "HandOverVarying";
     }
     return "";
 }
@@ -184,18 +194,19 @@ protected:
 
     void ApplyDrive(TDraws& Draw, TDrive Drive) {
         switch (Drive) {
+            case TDrive::Production:
             case TDrive::AsItComes:
-                IndexTuning = {};
+                HandOverTuning = {};
                 break;
             case TDrive::IndexOnly:
-                IndexTuning = {.WorkRatio = Inf, .MinBalls = 2};
+                HandOverTuning = {.WorkRatio = Inf, .MinBalls = 2};
                 break;
             case TDrive::EarlyHandover:
-                IndexTuning = {.WorkRatio = 0.002, .MinBalls = 2};
+                HandOverTuning = {.WorkRatio = 0.002, .MinBalls = 2};
                 break;
             case TDrive::Varying: {
                 const double Ratios[] = {0, 1e-4, 0.003, 0.01, 0.05, 0.5, Inf};
-                IndexTuning = {.WorkRatio = Draw.Pick(Ratios), .MinBalls = 2};
+                HandOverTuning = {.WorkRatio = Draw.Pick(Ratios), .MinBalls = 2};
                 break;
             }
         }
@@ -222,6 +233,34 @@ protected:
         if (Draw.Chance(0.01)) {
             ChangeBoth([] { CollisionCount = std::numeric_limits<std::int32_t>::max() - 3; });
         }
+        if (Draw.Chance(0.05)) {
+            MoveOneBall(Draw, Kind);
+        }
+    }
+
+    // Writes a new centre or radius into one ball of both lists, as a debugger or a
+    // later feature might: the production pass must not keep what it knew of it.
+    void MoveOneBall(TDraws& Draw, TKind Kind) {
+        const int Count = BallCount();
+        if (Count == 0) {
+            return;
+        }
+        const int Position = Draw.Below(Count);
+        const int Field = Draw.Below(3);
+        const double Value = Field == 2                               ? Draw.Between(0, 0.4)
+                             : Kind == TKind::Odd && Draw.Chance(0.3) ? Draw.Pick(OddValues)
+                                                                      : Draw.Between(-5, 5);
+        ChangeBoth([&] {
+            TBall* Ball = BallHead;
+            for (int Index = 0; Index < Position; ++Index) {
+                Ball = Ball->Next;
+            }
+            (Field == 0 ? Ball->X : Field == 1 ? Ball->Y : Ball->Radius) = Value;
+        });
+    }
+
+    const TPasses& PassesOf(TDrive Drive) const {
+        return Drive == TDrive::Production ? ProductionPasses : HandOverPasses;
     }
 };
 
@@ -239,11 +278,11 @@ TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
     for (int Frame = 0; Frame < Frames; ++Frame) {
         ApplyDrive(Draw, Scene.Drive);
         if (Draw.Chance(0.03)) {
-            RunPass(Production, Literal);
+            RunPass(Production, Literal, PassesOf(Scene.Drive));
             const std::string Found = Difference(Production, Literal);
             ASSERT_TRUE(Found.empty()) << "standalone pass before frame " << Frame << ": " << Found;
         }
-        RunFrame(Production, Literal);
+        RunFrame(Production, Literal, PassesOf(Scene.Drive));
         const std::string Found = Difference(Production, Literal);
         ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
         ChangeBetweenFrames(Draw, Scene.Kind);
@@ -254,8 +293,8 @@ std::vector<TScene> Scenes() {
     std::vector<TScene> All;
     const TKind Kinds[] = {TKind::Sparse,  TKind::Crowded, TKind::Dense,
                            TKind::Aligned, TKind::Odd,     TKind::Mixed};
-    const TDrive Drives[] = {TDrive::AsItComes, TDrive::IndexOnly, TDrive::EarlyHandover,
-                             TDrive::Varying};
+    const TDrive Drives[] = {TDrive::Production, TDrive::Production,    TDrive::AsItComes,
+                             TDrive::IndexOnly,  TDrive::EarlyHandover, TDrive::Varying};
     std::uint64_t Seed = 20261221;
     for (const TKind Kind : Kinds) {
         for (const TDrive Drive : Drives) {
@@ -270,5 +309,48 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(Scenes()),
                              return KindName(Info.param.Kind) + DriveName(Info.param.Drive) +
                                     std::to_string(Info.param.Seed);
                          });
+
+// The pile: balls of one radius, weight 1 and no speed dropped at random places under
+// the initial parameters, compared after every frame from the fall until the heap has
+// settled. Radius 0.1 is the control window's default and gives a low heap; 80 balls of
+// radius 0.6 fill the box from the start, so that every nudge pushes balls into others,
+// as thousands of small balls do.
+struct TPile {
+    const char* Name;
+    double Radius;
+    int Balls;
+    int Frames;
+};
+
+class PileTest : public TwoWorldsTest, public ::testing::WithParamInterface<TPile> {};
+
+TEST_P(PileTest, SettlingFramesMatchThePlainLoopsBitForBit) {
+    const TPile& Pile = GetParam();
+    BenchScenes::MakePile(
+        Pile.Balls,
+        [this](std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
+               double ColorB, double X, double Y, double SpeedX, double SpeedY) {
+            AddToBoth(Polygons, Radius, Weight, ColorR, ColorG, ColorB, X, Y, SpeedX, SpeedY);
+        },
+        Pile.Radius);
+    std::int32_t Contacts = 0;
+    for (int Frame = 0; Frame < Pile.Frames; ++Frame) {
+        const std::int32_t Before = Production.Count;
+        RunFrame(Production, Literal);
+        const std::string Found = Difference(Production, Literal);
+        ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
+        Contacts = Production.Count - Before;
+    }
+    // The settled heap still has contacts at every frame: the comparison covered them.
+    EXPECT_GT(Contacts, 0);
+}
+
+const TPile Piles[] = {
+    {"DefaultRadius", 0.1, PileBalls, PileFrames},
+    {"FillingTheBox", 0.6, 80, PileFrames / 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Piles, PileTest, ::testing::ValuesIn(Piles),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

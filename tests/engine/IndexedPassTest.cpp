@@ -1,7 +1,9 @@
 // Small hand-made scenes at the edges of the contact index, each run by the production
-// passes and by the plain pair loops and compared bit for bit: pairs that come into
-// contact behind or ahead of the walk, hand-over to the plain loop at any point, balls
-// that cannot be placed in the grid, and exact touches on cell borders.
+// passes (and the hand-over passes kept for comparison) and by the plain pair loops and
+// compared bit for bit: pairs that come into contact behind or ahead of the walk,
+// hand-over to the pair loop at any point, balls that cannot be placed in the grid,
+// exact touches on cell borders, crowded cells, and distances at the border of the
+// contact test.
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -107,25 +109,65 @@ const TSceneCase SceneCases[] = {
      {{.Radius = 0.3, .X = 0.2}, {.Radius = 0.3, .X = 0.3}, {.Radius = 0.3}},
      NaN,
      0.05},
+    // More balls in one cell than it keeps in place; they leave it one by one.
+    {"CrowdedCell",
+     {{.Radius = 0.1, .X = 0.01},
+      {.Radius = 0.1, .X = 0.02},
+      {.Radius = 0.1, .X = 0.03, .Y = 0.01},
+      {.Radius = 0.1, .X = 0.04},
+      {.Radius = 0.1, .Y = 0.05},
+      {.Radius = 0.1, .X = 0.05, .Y = 0.05},
+      {.Radius = 0.1, .X = 0.9}},
+     0.07,
+     0.03,
+     0},
+    // Sums of radii whose square is far from the normal range, and distances one unit in
+    // the last place either side of the sum.
+    {"TinyAndHugeRadii",
+     {{.Radius = 1e-200, .X = 2},
+      {.Radius = 1e-200, .X = 2 + 2e-200},
+      {.Radius = 1e-200, .X = 2 + 4.0000000000000001e-200},
+      {.Radius = 1e200, .X = -1},
+      {.Radius = 0.125, .X = 0.25},
+      {.Radius = 0.125, .X = 0.5},
+      {.Radius = 0.125, .X = 0.75000000000000011},
+      {.Radius = 0.1, .X = -3, .Y = 0.30000000000000004},
+      {.Radius = 0.2, .X = -3}},
+     0,
+     0,
+     0},
 };
 
-// The production pass driven three ways: as it comes, always through the index, and
-// handing over to the plain loop after each possible amount of bookkeeping.
-const TIndexTuning Tunings[] = {
-    {},
-    {.WorkRatio = Inf, .MinBalls = 2},
-    {.WorkRatio = 0, .MinBalls = 2},
-    {.WorkRatio = 0.3, .MinBalls = 2},
-    {.WorkRatio = 1, .MinBalls = 2},
-    {.WorkRatio = 3, .MinBalls = 2},
+// Which passes a case runs through: the production passes, and the hand-over passes as
+// they come, always through the index, and handing over after each possible amount of
+// bookkeeping.
+struct TDrive {
+    const TPasses* Passes;
+    THandOverTuning Tuning;
 };
+const TDrive Drives[] = {
+    {&ProductionPasses, {}},
+    {&HandOverPasses, {}},
+    {&HandOverPasses, {.WorkRatio = Inf, .MinBalls = 2}},
+    {&HandOverPasses, {.WorkRatio = 0, .MinBalls = 2}},
+    {&HandOverPasses, {.WorkRatio = 0.3, .MinBalls = 2}},
+    {&HandOverPasses, {.WorkRatio = 1, .MinBalls = 2}},
+    {&HandOverPasses, {.WorkRatio = 3, .MinBalls = 2}},
+};
+
+std::string DriveName(const TDrive& Drive) {
+    if (Drive.Passes == &ProductionPasses) {
+        return "production";
+    }
+    return "hand-over at ratio " + std::to_string(Drive.Tuning.WorkRatio);
+}
 
 class IndexedPassTest : public TwoWorldsTest, public ::testing::WithParamInterface<TSceneCase> {};
 
 TEST_P(IndexedPassTest, FramesMatchThePlainLoops) {
     const TSceneCase& Case = GetParam();
-    for (const TIndexTuning& Tuning : Tunings) {
-        IndexTuning = Tuning;
+    for (const TDrive& Drive : Drives) {
+        HandOverTuning = Drive.Tuning;
         OffsetX = Case.OffsetX;
         OffsetY = Case.OffsetY;
         Gravity = Case.Gravity;
@@ -134,10 +176,9 @@ TEST_P(IndexedPassTest, FramesMatchThePlainLoops) {
             AddToBoth(Ball);
         }
         for (int Frame = 0; Frame < Case.Frames; ++Frame) {
-            RunFrame(Production, Literal);
+            RunFrame(Production, Literal, *Drive.Passes);
             const std::string Found = Difference(Production, Literal);
-            ASSERT_TRUE(Found.empty())
-                << "ratio " << Tuning.WorkRatio << " frame " << Frame << ": " << Found;
+            ASSERT_TRUE(Found.empty()) << DriveName(Drive) << " frame " << Frame << ": " << Found;
         }
         Production.Free();
         Literal.Free();
@@ -146,18 +187,17 @@ TEST_P(IndexedPassTest, FramesMatchThePlainLoops) {
 
 TEST_P(IndexedPassTest, StandalonePassesMatchThePlainLoop) {
     const TSceneCase& Case = GetParam();
-    for (const TIndexTuning& Tuning : Tunings) {
-        IndexTuning = Tuning;
+    for (const TDrive& Drive : Drives) {
+        HandOverTuning = Drive.Tuning;
         OffsetX = Case.OffsetX;
         OffsetY = Case.OffsetY;
         for (const TBallValues& Ball : Case.Balls) {
             AddToBoth(Ball);
         }
         for (int Pass = 0; Pass < 5; ++Pass) {
-            RunPass(Production, Literal);
+            RunPass(Production, Literal, *Drive.Passes);
             const std::string Found = Difference(Production, Literal);
-            ASSERT_TRUE(Found.empty())
-                << "ratio " << Tuning.WorkRatio << " pass " << Pass << ": " << Found;
+            ASSERT_TRUE(Found.empty()) << DriveName(Drive) << " pass " << Pass << ": " << Found;
         }
         Production.Free();
         Literal.Free();
@@ -171,7 +211,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, IndexedPassTest, ::testing::ValuesIn(SceneCases
 // ahead of the walk, but not one it creates behind: the count after one standalone pass
 // shows which pairs were visited.
 TEST_F(TwoWorldsTest, OnePassVisitsOnlyPairsAheadOfTheWalk) {
-    IndexTuning = {.WorkRatio = Inf, .MinBalls = 2};
     OffsetX = 0.3;
     OffsetY = 0;
     // Positions from the head: 0 at 0.0, 1 at -0.75, 2 at 0.5, 3 at 1.2. Only (0, 2)

@@ -1,5 +1,6 @@
-// Two copies of one scene, run side by side: one by the production passes, one by the
-// plain pair loops, and compared bit for bit.
+// Two copies of one scene, run side by side: one by the production passes (or the
+// hand-over passes kept for comparison), one by the plain pair loops, and compared bit
+// for bit.
 #pragma once
 
 #include <bit>
@@ -10,9 +11,9 @@
 #include <vector>
 
 #include "BallEngine.h"
-#include "ContactIndex.h"
 #include "EngineFixture.h"
 #include "GlBinding.h"
+#include "HandOverPass.h"
 #include "LiteralPass.h"
 #include "Spheres.h"
 
@@ -161,14 +162,25 @@ inline std::string Difference(const TWorld& Production, const TWorld& Literal) {
     return {};
 }
 
+// The frame pass and the standalone collision pass that a copy is run by.
+struct TPasses {
+    void (*Frame)();
+    void (*Collisions)();
+};
+inline constexpr TPasses ProductionPasses{BallEngine::AdvanceAndDrawBalls,
+                                          BallEngine::ResolveCollisions};
+inline constexpr TPasses HandOverPasses{BallEngine::HandOverAdvanceAndDrawBalls,
+                                        BallEngine::HandOverResolveCollisions};
+
 // Runs one frame, or one standalone collision pass, in each copy.
-inline void RunFrame(TWorld& Production, TWorld& Literal) {
+inline void RunFrame(TWorld& Production, TWorld& Literal,
+                     const TPasses& Passes = ProductionPasses) {
     for (TWorld* World : {&Production, &Literal}) {
         World->Drawn.clear();
         TDrawRecorder::Sink = &World->Drawn;
         World->Enter();
         if (World == &Production) {
-            BallEngine::AdvanceAndDrawBalls();
+            Passes.Frame();
         } else {
             BallEngine::LiteralAdvanceAndDrawBalls();
         }
@@ -177,9 +189,9 @@ inline void RunFrame(TWorld& Production, TWorld& Literal) {
     TDrawRecorder::Sink = nullptr;
 }
 
-inline void RunPass(TWorld& Production, TWorld& Literal) {
+inline void RunPass(TWorld& Production, TWorld& Literal, const TPasses& Passes = ProductionPasses) {
     Production.Enter();
-    BallEngine::ResolveCollisions();
+    Passes.Collisions();
     Production.Leave();
     Literal.Enter();
     BallEngine::LiteralResolveCollisions();
@@ -187,7 +199,7 @@ inline void RunPass(TWorld& Production, TWorld& Literal) {
 }
 
 // A fixture holding the two copies; it frees both and puts back the GL table and the
-// index's tuning.
+// hand-over index's tuning.
 class TwoWorldsTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -198,7 +210,7 @@ protected:
         Production.Free();
         Literal.Free();
         TDrawRecorder::Remove();
-        BallEngine::IndexTuning = {};
+        BallEngine::HandOverTuning = {};
         EngineTest::TearDown();
     }
 
