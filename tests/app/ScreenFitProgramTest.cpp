@@ -19,8 +19,6 @@
 
 #include "XClient.h"
 
-#include <X11/Xlib.h>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -56,24 +54,12 @@ private:
     pid_t Pid = -1;
 };
 
-// An Xvfb server with one screen of the given size ("1600x1000"). Servers that start at
-// the same moment in other tests may race for a display number, and the loser can report
-// a number it then fails to serve: such a start is tried again.
+// An Xvfb server with one screen of the given size ("1600x1000"). The server writes its
+// display number and then a line break to the pipe, and ends with a fatal error when the
+// pipe is closed before the line break: the number is read to the end of its line.
 class TVirtualScreen {
 public:
     explicit TVirtualScreen(const std::string& Size) {
-        for (int Attempt = 0; Attempt < 5; ++Attempt) {
-            if (Start(Size) && Answers())
-                return;
-            Server.reset();
-        }
-        throw std::runtime_error("Xvfb did not start");
-    }
-
-    const std::string& DisplayName() const { return Name; }
-
-private:
-    bool Start(const std::string& Size) {
         int Ends[2];
         if (pipe(Ends) != 0)
             throw std::runtime_error("no pipe for Xvfb");
@@ -81,25 +67,19 @@ private:
                                                 "-screen", "0", Size + "x24", "-nolisten", "tcp"},
                        Ends[1]);
         close(Ends[1]);
-        char Number[16] = {};
-        const ssize_t Read = read(Ends[0], Number, sizeof Number - 1);
+        std::string Number;
+        char Character = 0;
+        while (read(Ends[0], &Character, 1) == 1 && Character != '\n')
+            Number += Character;
         close(Ends[0]);
-        if (Read <= 0)
-            return false;
-        std::string Text(Number);
-        Text.erase(Text.find_last_not_of("\n") + 1);
-        Name = ":" + Text;
-        return true;
+        if (Character != '\n' || Number.empty())
+            throw std::runtime_error("Xvfb did not start");
+        Name = ":" + Number;
     }
 
-    bool Answers() const {
-        Display* Connection = XOpenDisplay(Name.c_str());
-        if (Connection == nullptr)
-            return false;
-        XCloseDisplay(Connection);
-        return true;
-    }
+    const std::string& DisplayName() const { return Name; }
 
+private:
     std::optional<TChild> Server;
     std::string Name;
 };
