@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "Application.h"
+#include "MeasurementsSwitch.h"
 #include "Shell.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -19,6 +20,7 @@ int RunWindows() {
     Shell::Initialize();
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
+    Measurements::TMeasurementsSwitch MeasurementsKey(Form1, {Form1, Form2});  // F2
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     QApplication::exec();
     delete Form2;
