@@ -43,7 +43,7 @@ double SampleValue(const TSample& Sample, TSeries Series) {
 QValueAxis* AddAxis(QChart* Chart, Qt::Alignment Side, const QString& Title) {
     auto* Axis = new QValueAxis(Chart);
     Axis->setTitleText(Title);
-    Axis->setLabelFormat(QStringLiteral("%.4g"));
+    Axis->setLabelFormat(QStringLiteral("%.6g"));
     Chart->addAxis(Axis, Side);
     return Axis;
 }
@@ -52,7 +52,9 @@ QChart* MakeChart(const QString& Title, const QString& ValueTitle) {
     auto* Chart = new QChart();
     Chart->setTitle(Title);
     Chart->setLocalizeNumbers(true);
-    Chart->setLocale(QLocale::system());
+    QLocale Numbers = QLocale::system();
+    Numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    Chart->setLocale(Numbers);
     Chart->legend()->setAlignment(Qt::AlignBottom);
     Chart->setMargins(QMargins(4, 4, 4, 4));
     AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Time (s)"))->setRange(0, 60);
@@ -92,7 +94,9 @@ void FitValueAxis(QChart* Chart) {
     const double Size = std::max(std::abs(Lowest), std::abs(Highest));
     const double Span = std::max({Highest - Lowest, 0.2 * Size, 1e-6});
     const double Middle = Lowest / 2 + Highest / 2;
-    ValueAxis(Chart, Qt::Vertical)->setRange(Middle - 0.55 * Span, Middle + 0.55 * Span);
+    QValueAxis* Axis = ValueAxis(Chart, Qt::Vertical);
+    Axis->setRange(Middle - 0.55 * Span, Middle + 0.55 * Span);
+    Axis->applyNiceNumbers();  // round tick values, the range widened to them
 }
 
 }  // namespace
