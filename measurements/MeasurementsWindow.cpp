@@ -19,8 +19,18 @@ namespace Measurements {
 
 namespace {
 
-double Seconds(const QElapsedTimer& Clock) {
-    return static_cast<double>(Clock.nsecsElapsed()) / 1e9;
+int ChartOf(TSeries Series) {
+    switch (Series) {
+        case TSeries::Kinetic:
+        case TSeries::Potential:
+        case TSeries::Total:
+            return 0;
+        case TSeries::MomentumX:
+        case TSeries::MomentumY:
+            return 1;
+        default:
+            return 2;
+    }
 }
 
 double SampleValue(const TSample& Sample, TSeries Series) {
@@ -57,7 +67,9 @@ QChart* MakeChart(const QString& Title, const QString& ValueTitle) {
     Chart->setLocale(Numbers);
     Chart->legend()->setAlignment(Qt::AlignBottom);
     Chart->setMargins(QMargins(4, 4, 4, 4));
-    AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Time (s)"))->setRange(0, 60);
+    QValueAxis* Time = AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Seconds ago"));
+    Time->setRange(-TMeasurementLog::KeptSeconds, 0);
+    Time->setTickCount(7);
     AddAxis(Chart, Qt::AlignLeft, ValueTitle)->setRange(-1, 1);
     return Chart;
 }
@@ -76,36 +88,69 @@ QValueAxis* ValueAxis(QChart* Chart, Qt::Orientation Orientation) {
     return static_cast<QValueAxis*>(Chart->axes(Orientation).front());
 }
 
-// The value range of a chart's lines. A flat line keeps a span of a fifth of its size,
-// so that rounding in the last digits does not show as motion.
-void FitValueAxis(QChart* Chart) {
-    double Lowest = INFINITY;
-    double Highest = -INFINITY;
-    for (QAbstractSeries* Series : Chart->series()) {
-        for (const QPointF& Point : static_cast<QLineSeries*>(Series)->points()) {
-            Lowest = std::min(Lowest, Point.y());
-            Highest = std::max(Highest, Point.y());
-        }
-    }
+// A range with round tick values around Lowest to Highest. A flat line keeps a span of
+// a fifth of its size, so that rounding in the last digits does not show as motion;
+// values of one sign keep the range on their side of 0.
+struct TRange {
+    double From;
+    double To;
+    int Ticks;
+};
+
+TRange RoundRange(double Lowest, double Highest) {
     if (Lowest > Highest) {
         Lowest = -1;
+        Highest = 1;
+    } else if (Lowest == 0 && Highest == 0) {
         Highest = 1;
     }
     const double Size = std::max(std::abs(Lowest), std::abs(Highest));
     const double Span = std::max({Highest - Lowest, 0.2 * Size, 1e-6});
     const double Middle = Lowest / 2 + Highest / 2;
-    QValueAxis* Axis = ValueAxis(Chart, Qt::Vertical);
-    Axis->setRange(Middle - 0.55 * Span, Middle + 0.55 * Span);
-    Axis->applyNiceNumbers();  // round tick values, the range widened to them
+    double From = Middle - 0.55 * Span;
+    double To = Middle + 0.55 * Span;
+    if (Lowest >= 0) {
+        From = std::max(From, 0.0);
+    }
+    if (Highest <= 0) {
+        To = std::min(To, 0.0);
+    }
+    // A step of 1, 2, 2.5 or 5 times a power of ten, for about five intervals.
+    const double Rough = (To - From) / 5;
+    const double Power = std::pow(10.0, std::floor(std::log10(Rough)));
+    double Step = 10 * Power;
+    for (const double Factor : {1.0, 2.0, 2.5, 5.0}) {
+        if (Factor * Power >= Rough) {
+            Step = Factor * Power;
+            break;
+        }
+    }
+    From = std::floor(From / Step) * Step;
+    To = std::ceil(To / Step) * Step;
+    return {From, To, static_cast<int>(std::lround((To - From) / Step)) + 1};
+}
+
+// Only a real change of the range lays the chart out anew, which costs far more than
+// replacing its points.
+void SetRange(QValueAxis* Axis, const TRange& Range) {
+    if (Axis->min() != Range.From || Axis->max() != Range.To) {
+        Axis->setRange(Range.From, Range.To);
+    }
+    if (Axis->tickCount() != Range.Ticks) {
+        Axis->setTickCount(Range.Ticks);
+    }
 }
 
 }  // namespace
 
-TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterval)
-    : QWidget(nullptr), Layout(new Ui::TMeasurementsWindow) {
+TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterval, TClock Clock)
+    : QWidget(nullptr), Layout(new Ui::TMeasurementsWindow), Clock(std::move(Clock)) {
     Layout->setupUi(this);
-    Clock.start();
-    Samples = std::make_unique<TMeasurementLog>(Seconds(Clock), SampleInterval);
+    if (!this->Clock) {
+        SystemClock.start();
+        this->Clock = [this] { return static_cast<double>(SystemClock.nsecsElapsed()) / 1e9; };
+    }
+    Samples = std::make_unique<TMeasurementLog>(this->Clock(), SampleInterval);
     ChooseCsvFile = [this] { return AskForCsvFile(); };
 
     Charts[0] = MakeChart(QStringLiteral("Energy"), QStringLiteral("Energy"));
@@ -122,7 +167,7 @@ TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterv
     Layout->MomentumChart->setChart(Charts[1]);
     Layout->ContactsChart->setChart(Charts[2]);
     for (QChartView* View : {Layout->EnergyChart, Layout->MomentumChart, Layout->ContactsChart}) {
-        View->setRenderHint(QPainter::Antialiasing);
+        View->setRenderHint(QPainter::Antialiasing, false);
     }
 
     Layout->BallTable->setModel(&Balls);
@@ -152,7 +197,7 @@ TMeasurementsWindow::~TMeasurementsWindow() {
 }
 
 void TMeasurementsWindow::FrameDone() {
-    Samples->FrameDone(Seconds(Clock));
+    Samples->FrameDone(Clock());
 }
 
 void TMeasurementsWindow::Refresh() {
@@ -160,24 +205,28 @@ void TMeasurementsWindow::Refresh() {
     RefreshTable();
 }
 
+// The points lie at their time before the latest sample, on an axis that stays put.
 void TMeasurementsWindow::RefreshCharts() {
     const auto& Kept = Samples->Samples();
+    const double Latest = Kept.empty() ? 0 : Kept.back().Time;
+    double Lowest[3] = {INFINITY, INFINITY, INFINITY};
+    double Highest[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (int Series = 0; Series < static_cast<int>(TSeries::Count); ++Series) {
+        const int Chart = ChartOf(static_cast<TSeries>(Series));
         QList<QPointF> Points;
         Points.reserve(static_cast<qsizetype>(Kept.size()));
         for (const TSample& Sample : Kept) {
             const double Value = SampleValue(Sample, static_cast<TSeries>(Series));
             if (std::isfinite(Value)) {
-                Points.append(QPointF(Sample.Time, Value));
+                Points.append(QPointF(Sample.Time - Latest, Value));
+                Lowest[Chart] = std::min(Lowest[Chart], Value);
+                Highest[Chart] = std::max(Highest[Chart], Value);
             }
         }
         Lines[Series]->replace(Points);
     }
-    const double Latest = Kept.empty() ? 0 : Kept.back().Time;
-    const double From = std::max(0.0, Latest - TMeasurementLog::KeptSeconds);
-    for (QChart* Chart : Charts) {
-        ValueAxis(Chart, Qt::Horizontal)->setRange(From, From + TMeasurementLog::KeptSeconds);
-        FitValueAxis(Chart);
+    for (int Chart = 0; Chart < 3; ++Chart) {
+        SetRange(ValueAxis(Charts[Chart], Qt::Vertical), RoundRange(Lowest[Chart], Highest[Chart]));
     }
 }
 

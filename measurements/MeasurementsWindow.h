@@ -35,8 +35,12 @@ public:
     static constexpr double DefaultSampleInterval = 0.1;  // seconds
     static constexpr int RefreshIntervalMs = 250;
 
+    // Seconds on a steady clock; the system's unless another is given.
+    using TClock = std::function<double()>;
+
     // Samples after every frame pass of Visualizer, from now on.
-    explicit TMeasurementsWindow(TForm1* Visualizer, double SampleInterval = DefaultSampleInterval);
+    explicit TMeasurementsWindow(TForm1* Visualizer, double SampleInterval = DefaultSampleInterval,
+                                 TClock Clock = {});
     ~TMeasurementsWindow() override;
 
     // Brings the charts, the table and the ball count up to date (the refresh timer
@@ -59,7 +63,8 @@ private:
     void RefreshTable();
 
     Ui::TMeasurementsWindow* Layout;
-    QElapsedTimer Clock;
+    QElapsedTimer SystemClock;
+    TClock Clock;
     std::unique_ptr<TMeasurementLog> Samples;
     TBallTableModel Balls;
     QTimer RefreshTimer;

@@ -258,7 +258,8 @@ TEST_F(MeasurementsWindowTest, TheExportReadsBackToTheSeriesShown) {
         ASSERT_EQ(Rows.size(), static_cast<std::size_t>(Shown.size())) << Column;
         for (std::size_t Row = 0; Row < Rows.size(); ++Row) {
             ASSERT_EQ(Rows[Row].size(), 7u);
-            EXPECT_EQ(Rows[Row][0], Shown[Row].x());
+            // The charts place a sample at its time before the latest.
+            EXPECT_EQ(Rows[Row][0] - Rows.back()[0], Shown[Row].x());
             EXPECT_EQ(Rows[Row][Column + 1], Shown[Row].y()) << "row " << Row;
         }
     }
