@@ -161,8 +161,8 @@ TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterv
     Lines[static_cast<int>(TSeries::Total)] = AddSeries(Charts[0], QStringLiteral("Sum"));
     Lines[static_cast<int>(TSeries::MomentumX)] = AddSeries(Charts[1], QStringLiteral("On x"));
     Lines[static_cast<int>(TSeries::MomentumY)] = AddSeries(Charts[1], QStringLiteral("On y"));
-    Lines[static_cast<int>(TSeries::Contacts)] = AddSeries(Charts[2], QStringLiteral("Contacts"));
-    Charts[2]->legend()->hide();
+    Lines[static_cast<int>(TSeries::Contacts)] =
+        AddSeries(Charts[2], QStringLiteral("Between balls"));
     Layout->EnergyChart->setChart(Charts[0]);
     Layout->MomentumChart->setChart(Charts[1]);
     Layout->ContactsChart->setChart(Charts[2]);
