@@ -127,6 +127,10 @@ TRange RoundRange(double Lowest, double Highest) {
     }
     From = std::floor(From / Step) * Step;
     To = std::ceil(To / Step) * Step;
+    if (!std::isfinite(To - From)) {
+        // values near the largest double: their span overflows
+        return {Lowest, Highest, 2};
+    }
     return {From, To, static_cast<int>(std::lround((To - From) / Step)) + 1};
 }
 
