@@ -1,6 +1,7 @@
 #include "MeasurementsWindow.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLegend>
@@ -82,6 +83,14 @@ QLineSeries* AddSeries(QChart* Chart, const QString& Name) {
         Series->attachAxis(Axis);
     }
     return Series;
+}
+
+// A chart view comes with an empty chart of its own, which it gives up, without deleting
+// it, when it is given another.
+void ShowChart(QChartView* View, QChart* Chart) {
+    QChart* Empty = View->chart();
+    View->setChart(Chart);
+    delete Empty;
 }
 
 QValueAxis* ValueAxis(QChart* Chart, Qt::Orientation Orientation) {
@@ -167,9 +176,9 @@ TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterv
     Lines[static_cast<int>(TSeries::MomentumY)] = AddSeries(Charts[1], QStringLiteral("On y"));
     Lines[static_cast<int>(TSeries::Contacts)] =
         AddSeries(Charts[2], QStringLiteral("Between balls"));
-    Layout->EnergyChart->setChart(Charts[0]);
-    Layout->MomentumChart->setChart(Charts[1]);
-    Layout->ContactsChart->setChart(Charts[2]);
+    ShowChart(Layout->EnergyChart, Charts[0]);
+    ShowChart(Layout->MomentumChart, Charts[1]);
+    ShowChart(Layout->ContactsChart, Charts[2]);
     for (QChartView* View : {Layout->EnergyChart, Layout->MomentumChart, Layout->ContactsChart}) {
         View->setRenderHint(QPainter::Antialiasing, false);
     }
