@@ -7,10 +7,12 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 
 #include "Application.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
+#include "MeasurementsSwitch.h"
 #include "SceneActions.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -34,11 +36,15 @@ int RunWindows(const CommandLine::TRequest& Request) {
     if (Request.Paused) {
         Form1->SetPaused(true);
     }
+    // F2 in either window opens the Measurements window.
+    auto MeasurementsKey = std::make_unique<Measurements::TMeasurementsSwitch>(
+        Form1, std::initializer_list<QWidget*>{Form1, Form2});
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
         Scenes::OpenWhenUp(Request.File);
     }
     QApplication::exec();
+    MeasurementsKey.reset();  // the windows go newest first
     delete Form2;
     Form2 = nullptr;
     delete Form1;

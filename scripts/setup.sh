@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+    qt6-charts-dev
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri
     libgtest-dev libbenchmark-dev
     xvfb xauth libx11-dev libxtst-dev

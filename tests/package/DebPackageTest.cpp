@@ -86,7 +86,7 @@ TEST(DebPackage, DependsOnTheLinkedLibrariesAndTheRunTimePackages) {
     const QSet<QString> Names = DependedNames(ControlField("Depends"));
     // Found by dpkg-shlibdeps in the executable's linked libraries.
     for (const char* Linked : {"libqt6core6", "libqt6gui6", "libqt6widgets6",
-                               "libqt6openglwidgets6", "libc6", "libstdc++6"})
+                               "libqt6openglwidgets6", "libqt6charts6", "libc6", "libstdc++6"})
         EXPECT_TRUE(Names.contains(Linked)) << Linked;
     // Opened at run time or needed on the user's desktop, which no link shows.
     for (const char* RunTime : {"libgl1", "libglu1-mesa", "libgl1-mesa-dri", "fonts-wine"})

@@ -1,0 +1,90 @@
+// The real program under X: F2 in the visualizer or in the control window opens and
+// closes the Measurements window, its close box hides it and leaves the program
+// running, and the program still ends cleanly (code 0, no leak) with it made.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "XClient.h"
+
+#include <X11/Xlib.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string VisualizerTitle = "Визуализатор";
+const std::string ControlTitle = "Управляющее окно";
+const std::string MeasurementsTitle = "Measurements";
+
+// The middle of the edit of the "Change" group: the group at (8, 152), the edit at
+// (8, 16) in it, 137 x 21.
+constexpr int EditX = 8 + 8 + 137 / 2;
+constexpr int EditY = 152 + 16 + 21 / 2;
+
+// Gives a window the input focus, as a window manager does when the user clicks it.
+void FocusAsAWindowManager(XClient::TWindow Window) {
+    Display* Connection = XOpenDisplay(nullptr);
+    ASSERT_NE(Connection, nullptr);
+    XSetInputFocus(Connection, Window, RevertToParent, CurrentTime);
+    XCloseDisplay(Connection);
+}
+
+TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    XClient::TDisplay Display;
+    XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
+    const auto Control = Display.WaitForWindow(ControlTitle, Program.Pid(), 30s);
+    const auto Visualizer = Display.WaitForWindow(VisualizerTitle, Program.Pid(), 30s);
+    ASSERT_TRUE(Control && Visualizer);
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s));
+    EXPECT_FALSE(Display.FindWindow(MeasurementsTitle, Program.Pid())) << "made at start";
+
+    // Qt makes the window's X window anew when it is shown after its close box.
+    const auto MeasurementsShown = [&] {
+        const auto Window = Display.FindWindow(MeasurementsTitle, Program.Pid());
+        return Window && Display.IsShown(*Window);
+    };
+    Display.PressKey("F2");
+    const auto Measurements = Display.WaitForWindow(MeasurementsTitle, Program.Pid(), 10s);
+    ASSERT_TRUE(Measurements) << "F2 in the visualizer";
+
+    Display.Close(*Measurements);
+    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(Program.Running()) << "closing the Measurements window ended the program";
+    EXPECT_TRUE(Display.IsShown(*Control));
+    EXPECT_TRUE(Display.IsShown(*Visualizer));
+
+    FocusAsAWindowManager(*Control);
+    Display.Click(*Control, EditX, EditY);
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Control); }, 10s));
+    Display.PressKey("F2");
+    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 in the control window";
+    // The window comes up active; then the user goes back to the control window.
+    EXPECT_TRUE(XClient::WaitUntil(
+        [&] {
+            const auto Window = Display.FindWindow(MeasurementsTitle, Program.Pid());
+            return Window && Display.HasInputFocus(*Window);
+        },
+        10s));
+    FocusAsAWindowManager(*Control);
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Control); }, 10s));
+    Display.PressKey("F2");
+    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 10s))
+        << "F2 again in the control window";
+    FocusAsAWindowManager(*Visualizer);
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s));
+    Display.PressKey("F2");
+    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 again in the visualizer";
+
+    Display.Close(*Visualizer);
+    EXPECT_EQ(Program.WaitForExit(30s), 0);
+}
+
+}  // namespace
