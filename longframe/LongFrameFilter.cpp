@@ -1,5 +1,6 @@
 #include "LongFrameFilter.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -55,11 +56,15 @@ TInputFilter::TInputFilter(std::vector<QPointer<QWidget>> Windows,
                            std::vector<QPointer<QAbstractButton>> Allowed, QWidget* Notice)
     : Windows(std::move(Windows)), Allowed(std::move(Allowed)), Notice(Notice) {}
 
-bool TInputFilter::Polices(const QWidget* Widget) const {
-    const QWidget* Window = Widget->window();
+bool TInputFilter::IsPolicedWindow(const QWidget* Window) const {
     return Window == Notice ||
            std::any_of(Windows.begin(), Windows.end(),
                        [Window](const QPointer<QWidget>& Policed) { return Policed == Window; });
+}
+
+bool TInputFilter::Polices(const QWidget* Widget) const {
+    const QWidget* Window = Widget->window();
+    return IsPolicedWindow(Window) || qobject_cast<const QDialog*>(Window) == nullptr;
 }
 
 bool TInputFilter::IsAllowed(const QWidget* Widget) const {
@@ -78,6 +83,13 @@ bool TInputFilter::eventFilter(QObject* Receiver, QEvent* Event) {
     auto* Widget = static_cast<QWidget*>(Receiver);
     if (!Polices(Widget)) {
         return false;
+    }
+    if (!IsPolicedWindow(Widget->window())) {
+        // Refused outright, its close box too.
+        if (Event->type() == QEvent::Close) {
+            Event->ignore();
+        }
+        return true;
     }
     return Take(Widget, Event);
 }

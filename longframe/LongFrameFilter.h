@@ -1,6 +1,7 @@
 // The input filter of a long frame: over the policed windows it takes Esc, a click on
 // an allowed button and the close box as actions that abandon the frame, and refuses
-// every other input. Windows it does not police (a message box) work as usual.
+// every other input. Any other window of the program (the Measurements window, say)
+// takes no input at all until the frame ends; dialogs (a message box) work as usual.
 #pragma once
 
 #include <QAbstractButton>
@@ -30,6 +31,7 @@ public:
 
 private:
     bool Polices(const QWidget* Widget) const;
+    bool IsPolicedWindow(const QWidget* Window) const;
     bool IsAllowed(const QWidget* Widget) const;
     bool Take(QWidget* Widget, QEvent* Event);
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -228,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, WayOutOfALongFrame,
 // The frame that came to its end is the one the engine computes alone, and what the user
 // did meanwhile is not applied afterwards either.
 TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
+    // Any other window of the program, such as the Measurements window, takes no input.
+    QWidget Other;
+    auto* OtherButton = new QPushButton(QStringLiteral("Other"), &Other);
+    bool OtherClicked = false;
+    QObject::connect(OtherButton, &QPushButton::clicked, [&] { OtherClicked = true; });
+    Other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other));
     AddPile(120);
     const QString TypedBefore = Form2->Edit11->text();
     BallEngine::TWorldSnapshot Start;
@@ -238,6 +246,8 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
     PostKey(Form2->Edit11, Qt::Key_5);
     PostClick(Form1->Image3);     // the one-minute count
     PostClick(Form2->CheckBox1);  // "Wire"
+    PostClick(OtherButton);
+    QCoreApplication::postEvent(&Other, new QCloseEvent());
     bool Looked = false;
     PostLook([&] { Looked = LongFrame::InFrame(); });
     // No timer fires inside the frame: the frame timer's ticks and the timed handlers
@@ -267,6 +277,8 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
     EXPECT_FALSE(Form1->Timer2->Enabled());
     EXPECT_FALSE(Form2->CheckBox1->isChecked());
     EXPECT_FALSE(BallEngine::WireMode);
+    EXPECT_FALSE(OtherClicked);
+    EXPECT_TRUE(Other.isVisible());
 
     ASSERT_TRUE(Start.Restore());
     BallEngine::AdvanceAndDrawBalls();
