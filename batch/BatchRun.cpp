@@ -76,16 +76,7 @@ std::uint64_t RunFrames(const TBatchOptions& Options, std::ostream& Errors, bool
 }  // namespace
 
 void SetInitialParameters() {
-    BallEngine::ClearBalls();
-    BallEngine::CurrentBall = nullptr;
-    BallEngine::SetGravity(9.81);
-    BallEngine::SetLosses(1.0);
-    BallEngine::SetOffsetX(0.05);
-    BallEngine::SetOffsetY(0.05);
-    BallEngine::SetOffset(0.01);
-    BallEngine::ExtendedPhysics = true;
-    BallEngine::WireMode = false;
-    BallEngine::CollisionCount = 0;
+    BallEngine::RestoreStartState();
 }
 
 void RunFramePass() {

@@ -57,6 +57,9 @@ public:
 
 // Ball list. AddBall on a list of MaxBalls balls throws ETooManyBalls and adds nothing.
 void ResetBallList();
+// Frees every ball and puts the parameters, the flags and the counter back to their
+// values at start: the world as a fresh start has it.
+void RestoreStartState();
 void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
              double ColorB, double X, double Y, double SpeedX, double SpeedY);
 std::int32_t BallCount();

@@ -9,14 +9,25 @@ TBall* BallHead = nullptr;
 std::int32_t BallTotal = 0;
 TBall* CurrentBall = nullptr;
 
-double Gravity = 9.81;
-double Losses = 1.0;
-double OffsetX = 0.05;
-double OffsetY = 0.05;
-double Offset = 0.01;
+namespace {
+// The world's values at start.
+constexpr double StartGravity = 9.81;
+constexpr double StartLosses = 1.0;
+constexpr double StartOffsetX = 0.05;
+constexpr double StartOffsetY = 0.05;
+constexpr double StartOffset = 0.01;
+constexpr bool StartExtendedPhysics = true;
+constexpr bool StartWireMode = false;
+}  // namespace
 
-bool ExtendedPhysics = true;
-bool WireMode = false;
+double Gravity = StartGravity;
+double Losses = StartLosses;
+double OffsetX = StartOffsetX;
+double OffsetY = StartOffsetY;
+double Offset = StartOffset;
+
+bool ExtendedPhysics = StartExtendedPhysics;
+bool WireMode = StartWireMode;
 
 std::int32_t CollisionCount = 0;
 
@@ -26,6 +37,19 @@ ETooManyBalls::ETooManyBalls()
 void ResetBallList() {
     BallHead = nullptr;
     BallTotal = 0;
+}
+
+void RestoreStartState() {
+    ClearBalls();
+    CurrentBall = nullptr;
+    Gravity = StartGravity;
+    Losses = StartLosses;
+    OffsetX = StartOffsetX;
+    OffsetY = StartOffsetY;
+    Offset = StartOffset;
+    ExtendedPhysics = StartExtendedPhysics;
+    WireMode = StartWireMode;
+    CollisionCount = 0;
 }
 
 void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,

@@ -18,14 +18,7 @@ namespace {
 
 // The process-wide state as a fresh start has it.
 void ResetWorld() {
-    BallEngine::ClearBalls();
-    BallEngine::SetGravity(9.81);
-    BallEngine::SetLosses(1.0);
-    BallEngine::SetOffsetX(0.05);
-    BallEngine::SetOffsetY(0.05);
-    BallEngine::SetOffset(0.01);
-    BallEngine::ExtendedPhysics = true;
-    BallEngine::WireMode = false;
+    BallEngine::RestoreStartState();
     Random::RandomSeed = 0;
 }
 

@@ -153,6 +153,32 @@ TEST_F(BallListTest, ResetBallListForgetsTheBallsWithoutFreeingThem) {
     BallHead = Kept;                 // hand it back so the fixture frees it
 }
 
+// The start values as the program's windows show them at start.
+TEST_F(BallListTest, RestoreStartStateGivesTheWorldOfAFreshStart) {
+    Add({});
+    Add({});
+    SetGravity(-1);
+    SetLosses(0.5);
+    SetOffsetX(0);
+    SetOffsetY(NaN);
+    SetOffset(Inf);
+    ExtendedPhysics = false;
+    WireMode = true;
+    CollisionCount = 17;
+    RestoreStartState();
+    EXPECT_EQ(BallHead, nullptr);
+    EXPECT_EQ(CurrentBall, nullptr);
+    EXPECT_EQ(BallCount(), 0);
+    EXPECT_EQ(Gravity, 9.81);
+    EXPECT_EQ(Losses, 1.0);
+    EXPECT_EQ(OffsetX, 0.05);
+    EXPECT_EQ(OffsetY, 0.05);
+    EXPECT_EQ(Offset, 0.01);
+    EXPECT_TRUE(ExtendedPhysics);
+    EXPECT_FALSE(WireMode);
+    EXPECT_EQ(CollisionCount, 0);
+}
+
 TEST_F(BallListTest, SettersStoreTheirArgumentUnchanged) {
     struct TCase {
         void (*Setter)(double);

@@ -38,15 +38,7 @@ using Measurements::TMeasurementsWindow;
 using Measurements::TSeries;
 
 void ResetWorld() {
-    BallEngine::ClearBalls();
-    BallEngine::SetGravity(9.81);
-    BallEngine::SetLosses(1.0);
-    BallEngine::SetOffsetX(0.05);
-    BallEngine::SetOffsetY(0.05);
-    BallEngine::SetOffset(0.01);
-    BallEngine::ExtendedPhysics = true;
-    BallEngine::WireMode = false;
-    BallEngine::CollisionCount = 0;
+    BallEngine::RestoreStartState();
 }
 
 // A crowded scene that collides often, the same every time.
