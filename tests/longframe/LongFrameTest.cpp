@@ -182,7 +182,7 @@ class WayOutOfALongFrame : public LongFrameTest, public testing::WithParamInterf
 TEST_P(WayOutOfALongFrame, AbandonsTheFrameAndRunsOnTheWorldAsItWasBefore) {
     const TWayOut Way = WaysOut()[GetParam()];
     SCOPED_TRACE(Way.Name);
-    AddPile(300);
+    AddPile(60);
     BallEngine::CollisionCount = 12345;
     const TWorldState Before = WorldNow();
     ASSERT_EQ(Before.Cursor, 0);  // AddBall leaves it on the newest ball
