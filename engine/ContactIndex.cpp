@@ -19,6 +19,11 @@ constexpr double GridHalfWidth = 6.0;
 // Cells are a little wider than two radii, so that rounding in the distance can never
 // hide a touching pair in a cell that is not a neighbour.
 constexpr double CellMargin = 1e-6;
+// A ball keeps its near balls while its centre stays this share of the skin from its
+// anchor on each axis; two such balls stay apart by a tenth of the skin. Near lists are
+// kept when a ball can take this many nudges before it leaves its skin.
+constexpr double DriftShare = 0.45;
+constexpr double NudgesPerSkin = 4;
 
 bool SameBits(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
@@ -71,11 +76,33 @@ void TContactIndex::Rebuild() {
     RowBits.assign(Words, 0);
     RowWords.assign((Words + 63) / 64, 0);
 
+    Anchors.resize(Total);
+    Near.resize(std::max(Near.size(), Balls.size()));
+    for (std::int32_t Position = 0; Position < Total; ++Position) {
+        Entries[Position].Class = ClassOf(Entries[Position].Copy);
+        Anchors[Position] = {Entries[Position].Copy.X, Entries[Position].Copy.Y};
+    }
+    if (Skin > 0) {
+        // The near relation is symmetric, so each ball's own scan gives its whole list.
+        for (std::int32_t Position = 0; Position < Total; ++Position) {
+            Place(Position);
+        }
+        for (std::int32_t Position = 0; Position < Total; ++Position) {
+            FindNear(Position);
+            Near[Position].assign(Found.data(), Found.data() + FoundCount);
+        }
+        for (std::int32_t Position = 0; Position < Total; ++Position) {
+            FindContacts(Position, Total);
+            Touching[Position].assign(Found.data(), Found.data() + FoundCount);
+            UpdateRow(Position);
+        }
+        return;
+    }
     // Each ball is tested against those placed before it, so every pair once. The
     // contacts of every ball come out in list order: first the newer ones found when it
     // was placed, then the older ones, each added when its ball is placed.
     for (std::int32_t Position = 0; Position < Total; ++Position) {
-        Entries[Position].Class = ClassOf(Entries[Position].Copy);
+        Near[Position].clear();
         FindContacts(Position, Position);
         Place(Position);
         for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
@@ -110,7 +137,12 @@ void TContactIndex::ChooseGrid() {
     }
     const double MaxSide =
         std::floor(std::sqrt(std::max(4096.0, 16.0 * static_cast<double>(Balls.size()))));
-    const double Reach = 2 * GridRadius * (1 + CellMargin);
+    // Near lists pay when the balls are large against the nudge; otherwise every move
+    // scans the grid.
+    const double Nudge = std::max(std::fabs(OffsetX), std::fabs(OffsetY));
+    Skin = NudgesPerSkin * Nudge <= DriftShare * GridRadius ? GridRadius : 0.0;
+    DriftLimit = DriftShare * Skin;
+    const double Reach = (2 * GridRadius + Skin) * (1 + CellMargin);
     const double Fitting = Reach > 0 ? std::floor(2 * GridHalfWidth / Reach) : MaxSide;
     Side = static_cast<std::int32_t>(std::clamp(Fitting, 1.0, MaxSide));
     GridOrigin = -GridHalfWidth;
@@ -159,9 +191,9 @@ void TContactIndex::Place(std::int32_t Position) {
         std::int32_t& Number = CellCounts[Entry.Class];
         Entry.Slot = Number++;
         if (Entry.Slot < InCell) {
-            Cells[Entry.Class].Members[Entry.Slot] = {Entry.Copy, Position};
+            Cells[Entry.Class].Members[Entry.Slot] = AnchorMember(Position);
         } else {
-            Spill[Entry.Class].push_back({Entry.Copy, Position});
+            Spill[Entry.Class].push_back(AnchorMember(Position));
         }
     } else if (Entry.Class == Large) {
         Entry.Slot = static_cast<std::int32_t>(LargeBalls.size());
@@ -188,19 +220,54 @@ void TContactIndex::Unplace(std::int32_t Position) {
     }
 }
 
+TContactIndex::TMember TContactIndex::AnchorMember(std::int32_t Position) const {
+    const TAnchor& Anchor = Anchors[Position];
+    return {{Anchor.X, Anchor.Y, Entries[Position].Copy.Radius}, Position};
+}
+
+bool TContactIndex::Drifted(std::int32_t Position) const {
+    // Not a number (an infinite centre) counts as drifted.
+    const TCopy& Copy = Entries[Position].Copy;
+    const TAnchor& Anchor = Anchors[Position];
+    return !(std::fabs(Copy.X - Anchor.X) <= DriftLimit) ||
+           !(std::fabs(Copy.Y - Anchor.Y) <= DriftLimit);
+}
+
 void TContactIndex::Refresh(std::int32_t Position) {
     Copy(Position);
     TEntry& Entry = Entries[Position];
     const std::int32_t After = ClassOf(Entry.Copy);
-    if (After != Entry.Class) {
-        Unplace(Position);
-        Entry.Class = After;
-        Place(Position);
-    } else if (After >= 0) {
-        MemberAt(After, Entry.Slot).Copy = Entry.Copy;
+    if (Skin == 0) {
+        Follow(Position, After);
+    } else if (Entry.Class >= 0 ? After < 0 || Drifted(Position) : After != Entry.Class) {
+        Anchor(Position, After);
     }
     FindContacts(Position, Count());
     WriteContacts(Position);
+}
+
+void TContactIndex::Follow(std::int32_t Position, std::int32_t Class) {
+    // Without near lists, the ball's place in the grid holds its centre as it is now.
+    TEntry& Entry = Entries[Position];
+    Anchors[Position] = {Entry.Copy.X, Entry.Copy.Y};
+    if (Class != Entry.Class) {
+        Unplace(Position);
+        Entry.Class = Class;
+        Place(Position);
+    } else if (Class >= 0) {
+        MemberAt(Class, Entry.Slot).Copy = Entry.Copy;
+    }
+}
+
+void TContactIndex::Anchor(std::int32_t Position, std::int32_t Class) {
+    // The ball's place in the grid and its near balls follow its centre as it is now.
+    TEntry& Entry = Entries[Position];
+    Unplace(Position);
+    Entry.Class = Class;
+    Anchors[Position] = {Entry.Copy.X, Entry.Copy.Y};
+    Place(Position);
+    FindNear(Position);
+    WriteNear(Position);
 }
 
 // The contact test of the collision pass, on the copies: the same operations on the
@@ -244,6 +311,80 @@ std::int32_t* TContactIndex::TestMembers(const TCopy& Copy, const TMember* Membe
     return Out;
 }
 
+// Whether two anchors are near: within the sum of the radii (none below zero) and the
+// skin on both axes. A difference that is not a number counts as near. The same for
+// either order of the pair.
+bool TContactIndex::AreNear(const TCopy& A, const TCopy& B, double Skin) {
+    const double Bound =
+        (std::max(A.Radius, 0.0) + std::max(B.Radius, 0.0)) * (1 + CellMargin) + 1e-150 + Skin;
+    return !(std::fabs(B.X - A.X) > Bound) & !(std::fabs(B.Y - A.Y) > Bound);
+}
+
+std::int32_t* TContactIndex::NearMembers(const TMember& Anchor, const TMember* Members,
+                                         std::int32_t Number, std::int32_t* Out) const {
+    for (const TMember* Member = Members; Member != Members + Number; ++Member) {
+        *Out = Member->Position;
+        Out += static_cast<int>(AreNear(Anchor.Copy, Member->Copy, Skin) &
+                                (Member->Position != Anchor.Position));
+    }
+    return Out;
+}
+
+void TContactIndex::FindNear(std::int32_t Position) {
+    // Found := the balls in the grid whose anchors are near this ball's, in list order.
+    FoundCount = 0;
+    const std::int32_t Class = Entries[Position].Class;
+    if (Class < 0) {
+        return;
+    }
+    const TMember Self = AnchorMember(Position);
+    std::int32_t* const Start = Found.data();
+    std::int32_t* Out = Start;
+    const std::int32_t Row = Class / Side;
+    const std::int32_t Column = Class % Side;
+    const std::int32_t FirstColumn = std::max(Column - 1, 0);
+    const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
+    for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
+         ++CellRow) {
+        for (std::int32_t Cell = CellRow * Side + FirstColumn; Cell <= CellRow * Side + LastColumn;
+             ++Cell) {
+            const std::int32_t Number = CellCounts[Cell];
+            Out = NearMembers(Self, Cells[Cell].Members, std::min(Number, InCell), Out);
+            if (Number > InCell) {
+                Out = NearMembers(Self, Spill[Cell].data(), Number - InCell, Out);
+            }
+        }
+    }
+    FoundCount = static_cast<std::int32_t>(Out - Start);
+    if (FoundCount > 1) {
+        std::sort(Start, Out);
+    }
+}
+
+void TContactIndex::WriteNear(std::int32_t Position) {
+    // Both lists are in list order: one walk finds the balls no longer near and newly near.
+    std::vector<std::int32_t>& Before = Near[Position];
+    const std::int32_t* const After = Found.data();
+    const std::size_t AfterCount = static_cast<std::size_t>(FoundCount);
+    std::size_t Old = 0;
+    std::size_t New = 0;
+    while (Old < Before.size() || New < AfterCount) {
+        if (New == AfterCount || (Old < Before.size() && Before[Old] < After[New])) {
+            std::vector<std::int32_t>& Other = Near[Before[Old]];
+            Other.erase(std::lower_bound(Other.begin(), Other.end(), Position));
+            ++Old;
+        } else if (Old == Before.size() || After[New] < Before[Old]) {
+            std::vector<std::int32_t>& Other = Near[After[New]];
+            Other.insert(std::upper_bound(Other.begin(), Other.end(), Position), Position);
+            ++New;
+        } else {
+            ++Old;
+            ++New;
+        }
+    }
+    Before.assign(After, After + AfterCount);
+}
+
 void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
     // Found := the balls placed that the ball at Position touches, in list order; a
     // large ball looks at every ball before Limit. A ball that cannot touch any ball
@@ -264,28 +405,38 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
         FoundCount = static_cast<std::int32_t>(Out - Start);
         return;
     }
-    const std::int32_t Row = Class / Side;
-    const std::int32_t Column = Class % Side;
-    const std::int32_t FirstColumn = std::max(Column - 1, 0);
-    const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
-    for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
-         ++CellRow) {
-        for (std::int32_t Cell = CellRow * Side + FirstColumn; Cell <= CellRow * Side + LastColumn;
-             ++Cell) {
-            const std::int32_t Number = CellCounts[Cell];
-            Out = TestMembers(Entry.Copy, Cells[Cell].Members, std::min(Number, InCell), Position,
-                              Out);
-            if (Number > InCell) {
-                Out = TestMembers(Entry.Copy, Spill[Cell].data(), Number - InCell, Position, Out);
+    if (Skin > 0) {
+        // In list order already.
+        for (const std::int32_t Other : Near[Position]) {
+            *Out = Other;
+            Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy));
+        }
+    } else {
+        const std::int32_t Row = Class / Side;
+        const std::int32_t Column = Class % Side;
+        const std::int32_t FirstColumn = std::max(Column - 1, 0);
+        const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
+        for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
+             ++CellRow) {
+            for (std::int32_t Cell = CellRow * Side + FirstColumn;
+                 Cell <= CellRow * Side + LastColumn; ++Cell) {
+                const std::int32_t Number = CellCounts[Cell];
+                Out = TestMembers(Entry.Copy, Cells[Cell].Members, std::min(Number, InCell),
+                                  Position, Out);
+                if (Number > InCell) {
+                    Out =
+                        TestMembers(Entry.Copy, Spill[Cell].data(), Number - InCell, Position, Out);
+                }
             }
         }
     }
+    const std::int32_t FromGrid = static_cast<std::int32_t>(Out - Start);
     for (const std::int32_t Other : LargeBalls) {
         *Out = Other;
         Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy));
     }
     FoundCount = static_cast<std::int32_t>(Out - Start);
-    if (FoundCount > 1) {
+    if (FoundCount > 1 && (Skin == 0 || FoundCount > FromGrid)) {
         std::sort(Start, Out);
     }
 }

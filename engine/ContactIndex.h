@@ -16,8 +16,15 @@
 // tested against every ball; balls that can touch nothing (a coordinate or the radius not
 // a number, the radius minus infinity) are kept out. Every candidate pair goes through
 // the same exact contact test as the plain loop, on copies of the centres and radii that
-// always hold the balls' own bits; the cells keep those copies side by side, so that a
-// scan reads them in a row and tests them without a branch.
+// always hold the balls' own bits; the cells keep copies side by side, so that a scan
+// reads them in a row and tests them without a branch.
+//
+// Where the balls are large against the nudge of a contact, each ball also keeps its
+// near balls: those whose anchors (the centres where the lists were last taken) lie
+// within the contact distance and a skin on both axes. A ball is re-tested against its
+// near balls only, and takes its near balls anew from the grid once its centre has
+// moved a share of the skin from its anchor; so two balls that are not near cannot
+// touch. Elsewhere every move re-tests the ball against the cells around it.
 //
 // When a ball moves, its new contacts are compared with the old ones and only the
 // difference is written, since a nudge or a step keeps most of them.
@@ -62,6 +69,11 @@ private:
     void Unplace(std::int32_t Position);
     void Refresh(std::int32_t Position);
     void FindContacts(std::int32_t Position, std::int32_t Limit);
+    void Follow(std::int32_t Position, std::int32_t Class);
+    void Anchor(std::int32_t Position, std::int32_t Class);
+    bool Drifted(std::int32_t Position) const;
+    void FindNear(std::int32_t Position);
+    void WriteNear(std::int32_t Position);
     void WriteContacts(std::int32_t Position);
     void UpdateRow(std::int32_t Position);
 
@@ -95,10 +107,14 @@ private:
         TMember Members[InCell];
     };
     static bool Touch(const TCopy& A, const TCopy& B);
+    static bool AreNear(const TCopy& A, const TCopy& B, double Skin);
     std::int32_t ClassOf(const TCopy& Ball) const;
     TMember& MemberAt(std::int32_t Cell, std::int32_t Slot);
     std::int32_t* TestMembers(const TCopy& Copy, const TMember* Members, std::int32_t Number,
                               std::int32_t Position, std::int32_t* Out) const;
+    TMember AnchorMember(std::int32_t Position) const;
+    std::int32_t* NearMembers(const TMember& Anchor, const TMember* Members, std::int32_t Number,
+                              std::int32_t* Out) const;
 
     // Grid over a square around the box; positions beyond it fall in the border cells.
     double GridRadius = 0;  // the largest radius placed in the grid
@@ -109,6 +125,18 @@ private:
     std::vector<std::int32_t> CellCounts;
     std::vector<std::vector<TMember>> Spill;  // per cell, the members beyond InCell
     std::vector<std::int32_t> LargeBalls;
+    // With near lists the cells hold the balls' anchors, else their centres as they are.
+    double Skin = 0;        // how much farther apart than touching near balls may be
+    double DriftLimit = 0;  // how far a centre may move on an axis from its anchor
+    // For each ball in the grid with near lists, the balls in the grid near it, in list
+    // order.
+    std::vector<std::vector<std::int32_t>> Near;
+    // For each ball, the centre where its place (and its near balls) were found.
+    struct TAnchor {
+        double X;
+        double Y;
+    };
+    std::vector<TAnchor> Anchors;
     std::vector<TEntry> Entries;
 
     // For each ball, the positions of the balls it touches, in list order.
