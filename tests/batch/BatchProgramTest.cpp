@@ -16,13 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace BatchTesting;
 
-std::string ReadFile(const fs::path& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
-
 class BatchProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {

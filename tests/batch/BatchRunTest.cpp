@@ -24,13 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace BatchTesting;
 
-std::string ReadFile(const fs::path& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
-
 std::vector<std::string> Split(const std::string& Text, char Separator) {
     std::vector<std::string> Parts;
     std::string Part;

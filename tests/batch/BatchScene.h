@@ -1,10 +1,14 @@
 // What the batch tests share: the engine's state as the program starts, a scene with
-// contacts written as a ball file, and the whole state as bits for comparisons.
+// contacts written as a ball file, the whole state as bits for comparisons, and the
+// text of a file.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,14 @@
 #include "SceneFile.h"
 
 namespace BatchTesting {
+
+// The whole text of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
 
 // The parameters, flags and counter as the process starts. Taken in a dynamic
 // initializer, after the engine's constant ones and before any test runs.

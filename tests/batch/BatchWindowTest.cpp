@@ -20,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace BatchTesting;
 
-std::string ReadFile(const fs::path& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
-
 struct TVariant {
     const char* Name;
     std::vector<std::string> Arguments;  // the batch options
