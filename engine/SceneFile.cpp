@@ -84,7 +84,8 @@ class TTemporaryFile {
 public:
     explicit TTemporaryFile(const std::string& Target) : Target(Target) {
         const std::string Folder = FolderOf(Target);
-        const std::string Hidden = "." + NameOf(Target) + ".XXXXXX";
+        std::string Hidden(".");
+        Hidden.append(NameOf(Target)).append(".XXXXXX");
         Name = Target.find('/') == std::string::npos ? Hidden : Folder + "/" + Hidden;
         Descriptor = mkostemp(Name.data(), O_CLOEXEC);
         if (Descriptor < 0) {

@@ -7,8 +7,8 @@
 // of the same scene in each case; the ratios to the closed window are printed at the
 // end.
 //
-//   xvfb-run -a build/release/bench/measurements/ballbox_measurements_bench \
-//       --benchmark_enable_random_interleaving=true
+//   xvfb-run -a build/release/bench/measurements/ballbox_measurements_bench
+//       --benchmark_enable_random_interleaving=true   (one command line)
 //
 // Interleaving the repetitions of the cases spreads the load of a shared machine over
 // all of them alike.

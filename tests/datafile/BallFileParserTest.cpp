@@ -240,7 +240,7 @@ std::vector<TTextCase> TextCases() {
          {{}, TBallFileStatus::InvalidNumericInput}},
         {"integer token of 32 characters", "-" + Zeros30 + "7 1 1 1 1 1 1 1 1 1", {{Seven}}},
         {"hex integer token of 32 characters",
-         "$" + std::string(29, '0') + "FF 1 1 1 1 1 1 1 1 1",
+         std::string("$").append(29, '0').append("FF 1 1 1 1 1 1 1 1 1"),
          {{TBallRecord{255, 1, 1, 1, 1, 1, 1, 1, 1, 1}}}},
         {"integer token of 33 characters",
          Record + " -" + Zeros30 + "07 1 1 1 1 1 1 1 1 1",

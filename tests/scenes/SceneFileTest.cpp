@@ -327,7 +327,7 @@ TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFileRemovesTheTemporaryAndSaysWhatFa
         const std::vector<std::string> Before = FolderEntries();
         const fs::path Target = Folder / Case.Target;
         std::vector<std::string> Expected = Case.Message;
-        Expected.push_back("\"" + Target.string() + "\"");
+        Expected.push_back(std::string("\"").append(Target.string()).append("\""));
         const int Status = SaveInChild(Case.InChild, Target.string(), Expected);
         ASSERT_NE(Status, 2) << "could not switch to the nobody user";
         EXPECT_EQ(Status, 0) << "the save did not fail with the expected message";
