@@ -1,5 +1,6 @@
 // What the frame-pass benchmarks' scenes share, with the tests: the world's initial
-// parameters, uniform random draws, and the pile of balls at the bottom of the box.
+// parameters, uniform random draws, the random sparse and dense scenes, and the pile of
+// balls at the bottom of the box.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +17,23 @@ inline double Unit(std::mt19937_64& Engine) {
 
 // An empty list and the parameters, flags and contact count the program starts with.
 inline void StartAfresh() {
-    using namespace BallEngine;
-    ClearBalls();
-    Gravity = 9.81;
-    Losses = 1;
-    OffsetX = 0.05;
-    OffsetY = 0.05;
-    ExtendedPhysics = true;
-    CollisionCount = 0;
+    BallEngine::RestoreStartState();
+}
+
+// Count balls of radii from MinRadius to MaxRadius at random places in the box, with
+// random weights, colours and speeds of up to 0.05 a step, under the initial parameters
+// (the sparse and the dense scenes). The same seed gives the same scene.
+inline void AddRandomBalls(int Count, double MinRadius, double MaxRadius) {
+    StartAfresh();
+    std::mt19937_64 Engine(12345 + Count);
+    for (int Index = 0; Index < Count; ++Index) {
+        const double Radius = MinRadius + (MaxRadius - MinRadius) * Unit(Engine);
+        const double Room = 5 - Radius;
+        BallEngine::AddBall(20, Radius, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine),
+                            Unit(Engine), Room * (2 * Unit(Engine) - 1),
+                            Room * (2 * Unit(Engine) - 1), 0.05 * (2 * Unit(Engine) - 1),
+                            0.05 * (2 * Unit(Engine) - 1));
+    }
 }
 
 // The frames a new pile is run before it is measured: enough for every ball to fall to

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 
 #include "BallEngine.h"
 #include "BenchScenes.h"
@@ -16,7 +15,6 @@
 namespace {
 
 using namespace BallEngine;
-using BenchScenes::Unit;
 using TClock = std::chrono::steady_clock;
 
 TClock::time_point LastLook;
@@ -25,15 +23,7 @@ void ClockHook() {
 }
 
 void MakeScene(int Count, double MinRadius, double MaxRadius) {
-    BenchScenes::StartAfresh();
-    std::mt19937_64 Engine(12345 + Count);
-    for (int Index = 0; Index < Count; ++Index) {
-        const double Radius = MinRadius + (MaxRadius - MinRadius) * Unit(Engine);
-        const double Room = 5 - Radius;
-        AddBall(20, Radius, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),
-                Room * (2 * Unit(Engine) - 1), Room * (2 * Unit(Engine) - 1),
-                0.05 * (2 * Unit(Engine) - 1), 0.05 * (2 * Unit(Engine) - 1));
-    }
+    BenchScenes::AddRandomBalls(Count, MinRadius, MaxRadius);
     for (int Frame = 0; Frame < 20; ++Frame) {
         AdvanceAndDrawBalls();
     }

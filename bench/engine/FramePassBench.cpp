@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -24,8 +23,6 @@
 #include "LiteralPass.h"
 
 namespace {
-
-using BenchScenes::Unit;
 
 using namespace BallEngine;
 
@@ -57,15 +54,7 @@ TSnapshot TakeSnapshot() {
 }
 
 TSnapshot MakeScene(int Count, double MinRadius, double MaxRadius) {
-    BenchScenes::StartAfresh();
-    std::mt19937_64 Engine(12345 + Count);
-    for (int Index = 0; Index < Count; ++Index) {
-        const double Radius = MinRadius + (MaxRadius - MinRadius) * Unit(Engine);
-        const double Room = 5 - Radius;
-        AddBall(20, Radius, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),
-                Room * (2 * Unit(Engine) - 1), Room * (2 * Unit(Engine) - 1),
-                0.05 * (2 * Unit(Engine) - 1), 0.05 * (2 * Unit(Engine) - 1));
-    }
+    BenchScenes::AddRandomBalls(Count, MinRadius, MaxRadius);
     for (int Frame = 0; Frame < WarmUpFrames; ++Frame) {
         AdvanceAndDrawBalls();
     }
