@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int BallTotal = 10000;
+constexpr int SceneBalls = 10000;
 constexpr int RefreshEveryFrames = 10;
 
 double Unit(std::mt19937_64& Engine) {
@@ -43,15 +43,10 @@ double Unit(std::mt19937_64& Engine) {
 // A gas of small balls that neither settles nor thins out: no gravity, elastic.
 void MakeScene() {
     using namespace BallEngine;
-    ClearBalls();
+    RestoreStartState();
     Gravity = 0;
-    Losses = 1;
-    OffsetX = 0.05;
-    OffsetY = 0.05;
-    ExtendedPhysics = true;
-    CollisionCount = 0;
     std::mt19937_64 Engine(2026);
-    for (int Index = 0; Index < BallTotal; ++Index) {
+    for (int Index = 0; Index < SceneBalls; ++Index) {
         AddBall(8, 0.02, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),
                 4.9 * (2 * Unit(Engine) - 1), 4.9 * (2 * Unit(Engine) - 1),
                 0.02 * (2 * Unit(Engine) - 1), 0.02 * (2 * Unit(Engine) - 1));
@@ -160,7 +155,7 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(false)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::AddCustomContext("balls", std::to_string(BallTotal));
+    benchmark::AddCustomContext("balls", std::to_string(SceneBalls));
     benchmark::Initialize(&argc, argv);
     TRatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
