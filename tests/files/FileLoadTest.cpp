@@ -198,13 +198,15 @@ TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
     Files::ProgressDelay = 0ms;
     Form1->Timer1->SetInterval(0);  // no frames over the balls loaded
     Form1->Timer2->SetInterval(1000);
-    Form1->Image3Click();
     bool Loading = false;
     bool TickDuringLoad = false;
     QObject::connect(Form1->Timer2, &TTimer::OnTimer, [&] { TickDuringLoad |= Loading; });
     TDialogWatch Watch([&](QProgressDialog*) {
         Loading = true;
-        QTest::qWait(1200);  // the count falls due meanwhile
+        // A count started just before, however long the load took to show its dialog;
+        // it falls due meanwhile.
+        Form1->Image3Click();
+        QTest::qWait(1200);
     });
     EXPECT_EQ(ErrorBoxAfter([&] {
                   Click(Form2->Button11);
