@@ -5,7 +5,8 @@
 // Every iteration starts from the same snapshot of the scene (taken after a few frames,
 // so that the balls are under way, or once a pile has settled) and times a few frames;
 // the figure is the time of one frame. A new pile is timed at its first frame, just
-// after its balls were made. Beside it: the contacts resolved per frame, the
+// after its balls were made, and a pile of 3,000 also after 1, 10 and 100 frames, to show
+// when the hand-over pass hands over. Beside it: the contacts resolved per frame, the
 // time per contact, and the time against a budget of 0.25 us per contact resolved plus
 // 0.1 us per ball stepped.
 #include <benchmark/benchmark.h>
@@ -64,11 +65,8 @@ TSnapshot MakeScene(int Count, double MinRadius, double MaxRadius) {
 // The pile settles under the indexed pass, which the tests show to give the plain
 // loops' bits. A new pile is not settled: its first frame is the one after the balls
 // were made, with many of them overlapping.
-TSnapshot MakePile(int Count, bool Settled) {
+TSnapshot MakePile(int Count, int Settling) {
     BenchScenes::AddPileBalls(Count);
-    const int Settling = !Settled       ? 0
-                         : Count > 3000 ? LargePileSettlingFrames
-                                        : BenchScenes::PileSettlingFrames;
     for (int Frame = 0; Frame < Settling; ++Frame) {
         AdvanceAndDrawBalls();
     }
@@ -146,18 +144,30 @@ void Dense(benchmark::State& State, void (*Frame)()) {
     RunFrames(State, Snapshot, Frame);
 }
 
-// Piles are made once per size and shared by the indexed and the hand-over runs.
-void Pile(benchmark::State& State, void (*Frame)(), bool Settled = true) {
-    const int Count = static_cast<int>(State.range(0));
-    static std::vector<std::pair<std::pair<int, bool>, TSnapshot>> Made;
-    const std::pair Key{Count, Settled};
+// Piles are made once per size and age and shared by the indexed and the hand-over runs.
+void PileAfter(benchmark::State& State, void (*Frame)(), int Count, int Settling) {
+    static std::vector<std::pair<std::pair<int, int>, TSnapshot>> Made;
+    const std::pair Key{Count, Settling};
     auto Found = std::find_if(Made.begin(), Made.end(),
                               [Key](const auto& Scene) { return Scene.first == Key; });
     if (Found == Made.end()) {
-        Made.emplace_back(Key, MakePile(Count, Settled));
+        Made.emplace_back(Key, MakePile(Count, Settling));
         Found = Made.end() - 1;
     }
     RunFrames(State, Found->second, Frame, PileTimedFrames);
+}
+
+void Pile(benchmark::State& State, void (*Frame)(), bool Settled = true) {
+    const int Count = static_cast<int>(State.range(0));
+    const int Settling = !Settled       ? 0
+                         : Count > 3000 ? LargePileSettlingFrames
+                                        : BenchScenes::PileSettlingFrames;
+    PileAfter(State, Frame, Count, Settling);
+}
+
+// A pile of range(0) balls after range(1) frames: how the cost changes as it settles.
+void PileAtAge(benchmark::State& State, void (*Frame)()) {
+    PileAfter(State, Frame, static_cast<int>(State.range(0)), static_cast<int>(State.range(1)));
 }
 
 void BM_SparseIndexed(benchmark::State& State) {
@@ -192,6 +202,12 @@ void BM_NewPileIndexed(benchmark::State& State) {
 }
 void BM_NewPileHandOver(benchmark::State& State) {
     Pile(State, HandOverAdvanceAndDrawBalls, false);
+}
+void BM_PileAgeIndexed(benchmark::State& State) {
+    PileAtAge(State, AdvanceAndDrawBalls);
+}
+void BM_PileAgeHandOver(benchmark::State& State) {
+    PileAtAge(State, HandOverAdvanceAndDrawBalls);
 }
 
 BENCHMARK(BM_SparseIndexed)
@@ -248,6 +264,18 @@ BENCHMARK(BM_NewPileHandOver)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileAgeIndexed)
+    ->Args({3000, 1})
+    ->Args({3000, 10})
+    ->Args({3000, 100})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileAgeHandOver)
+    ->Args({3000, 1})
+    ->Args({3000, 10})
+    ->Args({3000, 100})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
