@@ -37,8 +37,8 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Radii that reach the odd corners of the drawing; drawn while the world is paused,
 // since such balls may move every other ball.
 const std::vector<TBall> OddBalls = {
-    {-3, 3, 0, 20},  {0, 3, 1e-9, 20}, {3, 3, NaN, 20}, {-3, -3, Infinity, 16},
-    {0, -3, -1, 20}, {3.2, -3.2, 1.6, 30},   {0, 0, 1e6, 24},
+    {-3, 3, 0, 20},  {0, 3, 1e-9, 20},     {3, 3, NaN, 20}, {-3, -3, Infinity, 16},
+    {0, -3, -1, 20}, {3.2, -3.2, 1.6, 30}, {0, 0, 1e6, 24},
 };
 
 struct TView {
