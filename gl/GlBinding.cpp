@@ -1,6 +1,8 @@
 // The GL table: no-op stubs until the libraries are loaded and a context is current.
 #include "GlBinding.h"
 
+#include "SphereArrays.h"
+
 #include <dlfcn.h>
 
 namespace GlBinding {
@@ -15,6 +17,9 @@ void StubNoArguments() {}
 void StubOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
 void StubThreeFloats(GLfloat, GLfloat, GLfloat) {}
 void StubRotate(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void StubArrayPointer(GLint, GLenum, GLsizei, const void*) {}
+void StubNormalPointer(GLenum, GLsizei, const void*) {}
+void StubDrawArrays(GLenum, GLint, GLsizei) {}
 void StubPerspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
 GLUquadric* StubNewQuadric() {
     return nullptr;
@@ -44,6 +49,12 @@ constexpr TGlApi Stubs = {
     .glBegin = StubCap,
     .glVertex3f = StubThreeFloats,
     .glEnd = StubNoArguments,
+    .glNormal3f = StubThreeFloats,
+    .glEnableClientState = StubCap,
+    .glDisableClientState = StubCap,
+    .glVertexPointer = StubArrayPointer,
+    .glNormalPointer = StubNormalPointer,
+    .glDrawArrays = StubDrawArrays,
     .glPushMatrix = StubNoArguments,
     .glPopMatrix = StubNoArguments,
     .glPushAttrib = StubClear,
@@ -66,6 +77,25 @@ template <typename Function, typename Resolver>
 void Bind(Function& Entry, const char* Name, Resolver&& Resolve) {
     if (void* Address = Resolve(Name)) {
         Entry = reinterpret_cast<Function>(Address);
+    }
+}
+
+// GLU's own quadric entries go to the sphere drawing, the table's entries to its
+// front; an entry GLU lacks stays a stub in the table.
+template <typename Resolver>
+void BindSphereDrawing(Resolver&& Resolve) {
+    SphereArrays::TGluEntries& Glu = SphereArrays::Glu;
+    Bind(Glu.gluQuadricDrawStyle, "gluQuadricDrawStyle", Resolve);
+    Bind(Glu.gluQuadricNormals, "gluQuadricNormals", Resolve);
+    Bind(Glu.gluSphere, "gluSphere", Resolve);
+    if (Glu.gluQuadricDrawStyle != nullptr) {
+        Gl.gluQuadricDrawStyle = SphereArrays::QuadricDrawStyle;
+    }
+    if (Glu.gluQuadricNormals != nullptr) {
+        Gl.gluQuadricNormals = SphereArrays::QuadricNormals;
+    }
+    if (Glu.gluSphere != nullptr) {
+        Gl.gluSphere = SphereArrays::Sphere;
     }
 }
 
@@ -93,12 +123,18 @@ bool LoadLibraries() {
         auto FromGlu = [](const char* Name) { return dlsym(GluLibrary, Name); };
         Bind(Gl.gluPerspective, "gluPerspective", FromGlu);
         Bind(Gl.gluNewQuadric, "gluNewQuadric", FromGlu);
-        Bind(Gl.gluQuadricDrawStyle, "gluQuadricDrawStyle", FromGlu);
-        Bind(Gl.gluQuadricNormals, "gluQuadricNormals", FromGlu);
-        Bind(Gl.gluSphere, "gluSphere", FromGlu);
+        BindSphereDrawing(FromGlu);
         Bind(Gl.gluUnProject, "gluUnProject", FromGlu);
     }
     return true;
+}
+
+bool VertexArrayEntriesBound() {
+    return Gl.glNormal3f != Stubs.glNormal3f &&
+           Gl.glEnableClientState != Stubs.glEnableClientState &&
+           Gl.glDisableClientState != Stubs.glDisableClientState &&
+           Gl.glVertexPointer != Stubs.glVertexPointer &&
+           Gl.glNormalPointer != Stubs.glNormalPointer && Gl.glDrawArrays != Stubs.glDrawArrays;
 }
 
 void* GlLibrarySymbol(const char* Name) {
@@ -120,6 +156,12 @@ void BindGlFunctions(ProcResolver Resolve) {
     Bind(Gl.glBegin, "glBegin", Resolve);
     Bind(Gl.glVertex3f, "glVertex3f", Resolve);
     Bind(Gl.glEnd, "glEnd", Resolve);
+    Bind(Gl.glNormal3f, "glNormal3f", Resolve);
+    Bind(Gl.glEnableClientState, "glEnableClientState", Resolve);
+    Bind(Gl.glDisableClientState, "glDisableClientState", Resolve);
+    Bind(Gl.glVertexPointer, "glVertexPointer", Resolve);
+    Bind(Gl.glNormalPointer, "glNormalPointer", Resolve);
+    Bind(Gl.glDrawArrays, "glDrawArrays", Resolve);
     Bind(Gl.glPushMatrix, "glPushMatrix", Resolve);
     Bind(Gl.glPopMatrix, "glPopMatrix", Resolve);
     Bind(Gl.glPushAttrib, "glPushAttrib", Resolve);

@@ -38,6 +38,11 @@ inline constexpr GLenum GL_PROJECTION_MATRIX = 0x0BA7;
 inline constexpr GLenum GL_MAX_TEXTURE_SIZE = 0x0D33;
 inline constexpr GLenum GL_MAX_VIEWPORT_DIMS = 0x0D3A;
 inline constexpr GLbitfield GL_ENABLE_BIT = 0x2000;
+inline constexpr GLenum GL_TRIANGLE_FAN = 0x0006;
+inline constexpr GLenum GL_QUAD_STRIP = 0x0008;
+inline constexpr GLenum GL_FLOAT = 0x1406;
+inline constexpr GLenum GL_VERTEX_ARRAY = 0x8074;
+inline constexpr GLenum GL_NORMAL_ARRAY = 0x8075;
 #endif
 #ifndef GL_MAX_RENDERBUFFER_SIZE
 inline constexpr GLenum GL_MAX_RENDERBUFFER_SIZE = 0x84E8;
@@ -62,6 +67,12 @@ struct TGlApi {
     void (*glBegin)(GLenum mode);
     void (*glVertex3f)(GLfloat x, GLfloat y, GLfloat z);
     void (*glEnd)();
+    void (*glNormal3f)(GLfloat nx, GLfloat ny, GLfloat nz);
+    void (*glEnableClientState)(GLenum array);
+    void (*glDisableClientState)(GLenum array);
+    void (*glVertexPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
+    void (*glNormalPointer)(GLenum type, GLsizei stride, const void* pointer);
+    void (*glDrawArrays)(GLenum mode, GLint first, GLsizei count);
     void (*glPushMatrix)();
     void (*glPopMatrix)();
     void (*glPushAttrib)(GLbitfield mask);
@@ -70,6 +81,9 @@ struct TGlApi {
     void (*glGetDoublev)(GLenum pname, GLdouble* params);
     void (*gluPerspective)(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
     GLUquadric* (*gluNewQuadric)();
+    // Once GLU is loaded these three are the sphere drawing of SphereArrays.h, which
+    // passes the quadric's settings on to GLU and draws GLU's sphere either through
+    // GLU or from vertex arrays of the same mesh.
     void (*gluQuadricDrawStyle)(GLUquadric* quad, GLenum draw);
     void (*gluQuadricNormals)(GLUquadric* quad, GLenum normal);
     void (*gluSphere)(GLUquadric* quad, GLdouble radius, GLint slices, GLint stacks);
@@ -103,6 +117,10 @@ using ProcResolver = void* (*)(const char* name);
 // Binds the GL entries once a context is current. Entries the resolver cannot find
 // stay stubs.
 void BindGlFunctions(ProcResolver Resolve);
+
+// Whether the entries that draw from vertex arrays (glNormal3f, the client states, the
+// pointers, glDrawArrays) all reach GL rather than their stubs.
+bool VertexArrayEntriesBound();
 
 // Sends every call to the stubs while it lives and puts the table back as it was when
 // it ends: for code that must run while no context is current.

@@ -1,6 +1,8 @@
 // End to end: the visualizer window at its 600 x 600, 300 balls of 20 polygons, the
 // frames drawn by Mesa's software renderer on the X display and the frame timer at its
-// 25 ms. Frames per second with the indexed frame pass and with the plain pair loops.
+// 25 ms. Frames per second with the indexed frame pass and with the plain pair loops,
+// and with the spheres drawn by gluSphere and replayed from vertex arrays, at 300 and
+// 1,000 balls.
 //
 // The window calls BallEngine::AdvanceAndDrawBalls; this program is linked with that
 // call redirected to WrappedFramePass below (--wrap), which runs the chosen pass.
@@ -24,6 +26,7 @@
 #include "GlBinding.h"
 #include "LiteralPass.h"
 #include "Shell.h"
+#include "SphereArrays.h"
 #include "Unit1.h"
 
 namespace {
@@ -35,7 +38,7 @@ TPass ChosenPass = TPass::Indexed;
 double FramePassSeconds = 0;
 double DrawingSeconds = 0;  // in the GL calls of the ball drawing, part of the frame pass
 
-constexpr int BallTotal = 300;
+int BallTotal = 300;
 constexpr int WarmUpMs = 1000;
 constexpr int MeasuredMs = 6000;
 
@@ -131,9 +134,11 @@ void RunEventLoop(int Milliseconds) {
     Loop.exec();
 }
 
-void Frames(benchmark::State& State, TPass Pass) {
+void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int Balls = 300) {
     for (auto _ : State) {
         ChosenPass = Pass;
+        SphereArrays::UseVertexArrays = VertexArrays;
+        BallTotal = Balls;
         MakeScene();
         int Ticks = 0;
         const QMetaObject::Connection Counting =
@@ -162,8 +167,28 @@ void BM_WindowLiteral(benchmark::State& State) {
     Frames(State, TPass::Literal);
 }
 
+// The indexed pass with each way of drawing the spheres; the argument is the ball count.
+void BM_SpheresByGlu(benchmark::State& State) {
+    Frames(State, TPass::Indexed, false, static_cast<int>(State.range(0)));
+}
+void BM_SpheresFromArrays(benchmark::State& State) {
+    Frames(State, TPass::Indexed, true, static_cast<int>(State.range(0)));
+}
+
 BENCHMARK(BM_WindowIndexed)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowLiteral)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpheresByGlu)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpheresFromArrays)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 std::string RendererName() {
     Form1->makeCurrent();

@@ -26,6 +26,10 @@ std::string Text(int Value) {
     return std::to_string(Value);
 }
 
+std::string Text(const void* Pointer) {
+    return Pointer == nullptr ? "null" : "data";
+}
+
 std::string Hex(unsigned Value) {
     char Buffer[16];
     auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, 16).ptr;
@@ -81,6 +85,22 @@ GlBinding::TGlApi Table(bool QuadricCreationFails) {
         Write("glVertex3f", Text(X), Text(Y), Text(Z));
     };
     Recording.glEnd = [] { Write("glEnd"); };
+    Recording.glNormal3f = [](GLfloat X, GLfloat Y, GLfloat Z) {
+        Write("glNormal3f", Text(X), Text(Y), Text(Z));
+    };
+    Recording.glEnableClientState = [](GLenum Array) { Write("glEnableClientState", Hex(Array)); };
+    Recording.glDisableClientState = [](GLenum Array) {
+        Write("glDisableClientState", Hex(Array));
+    };
+    Recording.glVertexPointer = [](GLint Size, GLenum Type, GLsizei Stride, const void* Data) {
+        Write("glVertexPointer", Text(Size), Hex(Type), Text(Stride), Text(Data));
+    };
+    Recording.glNormalPointer = [](GLenum Type, GLsizei Stride, const void* Data) {
+        Write("glNormalPointer", Hex(Type), Text(Stride), Text(Data));
+    };
+    Recording.glDrawArrays = [](GLenum Mode, GLint First, GLsizei Count) {
+        Write("glDrawArrays", Hex(Mode), Text(First), Text(Count));
+    };
     Recording.glPushMatrix = [] { Write("glPushMatrix"); };
     Recording.glPopMatrix = [] { Write("glPopMatrix"); };
     Recording.glPushAttrib = [](GLbitfield Mask) { Write("glPushAttrib", Hex(Mask)); };

@@ -9,7 +9,7 @@
 namespace GlRecorder {
 
 // One line per call, e.g. "glTranslatef(0.75, 2.5, 0)"; enums in hexadecimal, the
-// recorder's own quadric as "q".
+// recorder's own quadric as "q", array pointers as "data" or "null".
 extern std::vector<std::string> Log;
 
 // The quadric the recording gluNewQuadric hands out.

@@ -1,0 +1,173 @@
+// GLU's sphere rebuilt step by step. Every value is rounded to float where GLU keeps a
+// float (its angles and its sine and cosine tables) and computed in double where GLU
+// computes in double, so the vertices and normals come out as the same bits.
+#include "SphereMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SphereMesh {
+
+namespace {
+
+using GlBinding::GLenum;
+using GlBinding::GLfloat;
+using GlBinding::GLint;
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr GLenum TriangleFan = 0x0006;
+constexpr GLenum QuadStrip = 0x0008;
+constexpr GLenum LineStrip = 0x0003;
+
+// Takes the calls GLU would make and keeps them as arrays.
+class TRecorder {
+public:
+    explicit TRecorder(TMesh& Mesh) : Mesh(Mesh) {}
+
+    void Normal(GLfloat X, GLfloat Y, GLfloat Z) { Mesh.LastNormal = {X, Y, Z}; }
+    void Begin(GLenum Mode) { Mesh.Primitives.push_back({Mode, VertexCount(), 0}); }
+    void Vertex(GLfloat X, GLfloat Y, GLfloat Z) {
+        Mesh.Vertices.insert(Mesh.Vertices.end(), {X, Y, Z});
+        Mesh.Normals.insert(Mesh.Normals.end(), Mesh.LastNormal.begin(), Mesh.LastNormal.end());
+        ++Mesh.Primitives.back().Count;
+    }
+
+private:
+    GLint VertexCount() const { return static_cast<GLint>(Mesh.Vertices.size() / 3); }
+    TMesh& Mesh;
+};
+
+// The sine and cosine tables: around the axis (a, one per slice, the first repeated at
+// the end) and from pole to pole (b, one per stack boundary).
+struct TTables {
+    std::vector<GLfloat> SinA, CosA;    // unit circle, for vertices and normals
+    std::vector<GLfloat> SinB, CosB;    // scaled by the radius, for vertices
+    std::vector<GLfloat> SinNB, CosNB;  // unit, for normals
+};
+
+// GLU takes the sine and cosine of its float angles in double.
+double Sin(GLfloat Angle) {
+    return std::sin(static_cast<double>(Angle));
+}
+double Cos(GLfloat Angle) {
+    return std::cos(static_cast<double>(Angle));
+}
+
+TTables MakeTables(double Radius, GLint Slices, GLint Stacks) {
+    TTables T;
+    T.SinA.resize(Slices + 1);
+    T.CosA.resize(Slices + 1);
+    for (GLint I = 0; I < Slices; ++I) {
+        const GLfloat Angle = static_cast<GLfloat>(2 * Pi * I / Slices);
+        T.SinA[I] = static_cast<GLfloat>(Sin(Angle));
+        T.CosA[I] = static_cast<GLfloat>(Cos(Angle));
+    }
+    T.SinA[Slices] = T.SinA[0];
+    T.CosA[Slices] = T.CosA[0];
+    T.SinB.resize(Stacks + 1);
+    T.CosB.resize(Stacks + 1);
+    T.SinNB.resize(Stacks + 1);
+    T.CosNB.resize(Stacks + 1);
+    for (GLint J = 0; J <= Stacks; ++J) {
+        const GLfloat Angle = static_cast<GLfloat>(Pi * J / Stacks);
+        T.SinNB[J] = static_cast<GLfloat>(Sin(Angle));
+        T.CosNB[J] = static_cast<GLfloat>(Cos(Angle));
+        T.SinB[J] = static_cast<GLfloat>(Radius * Sin(Angle));
+        T.CosB[J] = static_cast<GLfloat>(Radius * Cos(Angle));
+    }
+    // The poles come to a point.
+    T.SinB[0] = 0;
+    T.SinB[Stacks] = 0;
+    return T;
+}
+
+// The caps are fans around the poles, the stacks between them quad strips.
+void BuildFilled(const TTables& T, double Radius, GLint Slices, GLint Stacks, TRecorder& Out) {
+    const GLfloat Pole = static_cast<GLfloat>(Radius);
+    {
+        const GLfloat Ring = T.SinB[1];
+        const GLfloat Z = T.CosB[1];
+        const GLfloat NormalRing = T.SinNB[1];
+        const GLfloat NormalZ = T.CosNB[1];
+        Out.Normal(T.SinA[0] * T.SinNB[0], T.CosA[0] * T.SinNB[0], T.CosNB[0]);
+        Out.Begin(TriangleFan);
+        Out.Vertex(0, 0, Pole);
+        for (GLint I = Slices; I >= 0; --I) {
+            Out.Normal(T.SinA[I] * NormalRing, T.CosA[I] * NormalRing, NormalZ);
+            Out.Vertex(Ring * T.SinA[I], Ring * T.CosA[I], Z);
+        }
+    }
+    {
+        const GLfloat Ring = T.SinB[Stacks - 1];
+        const GLfloat Z = T.CosB[Stacks - 1];
+        const GLfloat NormalRing = T.SinNB[Stacks - 1];
+        const GLfloat NormalZ = T.CosNB[Stacks - 1];
+        // GLU takes the angle around the axis of this normal from the stack count.
+        Out.Normal(T.SinA[Stacks] * T.SinNB[Stacks], T.CosA[Stacks] * T.SinNB[Stacks],
+                   T.CosNB[Stacks]);
+        Out.Begin(TriangleFan);
+        Out.Vertex(0, 0, -Pole);
+        for (GLint I = 0; I <= Slices; ++I) {
+            Out.Normal(T.SinA[I] * NormalRing, T.CosA[I] * NormalRing, NormalZ);
+            Out.Vertex(Ring * T.SinA[I], Ring * T.CosA[I], Z);
+        }
+    }
+    for (GLint J = 1; J < Stacks - 1; ++J) {
+        Out.Begin(QuadStrip);
+        for (GLint I = 0; I <= Slices; ++I) {
+            Out.Normal(T.SinA[I] * T.SinNB[J + 1], T.CosA[I] * T.SinNB[J + 1], T.CosNB[J + 1]);
+            Out.Vertex(T.SinB[J + 1] * T.SinA[I], T.SinB[J + 1] * T.CosA[I], T.CosB[J + 1]);
+            Out.Normal(T.SinA[I] * T.SinNB[J], T.CosA[I] * T.SinNB[J], T.CosNB[J]);
+            Out.Vertex(T.SinB[J] * T.SinA[I], T.SinB[J] * T.CosA[I], T.CosB[J]);
+        }
+    }
+}
+
+// The circles of latitude between the poles, then the meridians from pole to pole.
+void BuildWire(const TTables& T, GLint Slices, GLint Stacks, TRecorder& Out) {
+    for (GLint J = 1; J < Stacks; ++J) {
+        Out.Begin(LineStrip);
+        for (GLint I = 0; I <= Slices; ++I) {
+            Out.Normal(T.SinA[I] * T.SinNB[J], T.CosA[I] * T.SinNB[J], T.CosNB[J]);
+            Out.Vertex(T.SinB[J] * T.SinA[I], T.SinB[J] * T.CosA[I], T.CosB[J]);
+        }
+    }
+    for (GLint I = 0; I < Slices; ++I) {
+        Out.Begin(LineStrip);
+        for (GLint J = 0; J <= Stacks; ++J) {
+            Out.Normal(T.SinA[I] * T.SinNB[J], T.CosA[I] * T.SinNB[J], T.CosNB[J]);
+            Out.Vertex(T.SinA[I] * T.SinB[J], T.CosA[I] * T.SinB[J], T.CosB[J]);
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t TMesh::Bytes() const {
+    return sizeof(TMesh) + (Vertices.capacity() + Normals.capacity()) * sizeof(GLfloat) +
+           Primitives.capacity() * sizeof(TPrimitive);
+}
+
+std::optional<TMesh> Build(GLenum Style, double Radius, GLint Slices, GLint Stacks) {
+    Slices = std::min(Slices, MostPieces);
+    Stacks = std::min(Stacks, MostPieces);
+    const bool Drawn = Slices >= 2 && Stacks >= 1 && Radius >= 0.0;
+    const bool Known = Style == GlBinding::GLU_FILL || Style == GlBinding::GLU_LINE;
+    if (!Drawn || !Known || !std::isfinite(Radius) || Stacks > Slices) {
+        return std::nullopt;
+    }
+    const TTables Tables = MakeTables(Radius, Slices, Stacks);
+    TMesh Mesh;
+    TRecorder Out(Mesh);
+    if (Style == GlBinding::GLU_FILL) {
+        BuildFilled(Tables, Radius, Slices, Stacks, Out);
+    } else {
+        BuildWire(Tables, Slices, Stacks, Out);
+    }
+    Mesh.Vertices.shrink_to_fit();
+    Mesh.Normals.shrink_to_fit();
+    Mesh.Primitives.shrink_to_fit();
+    return Mesh;
+}
+
+}  // namespace SphereMesh

@@ -1,0 +1,145 @@
+// The balls replayed from vertex arrays against the balls drawn by gluSphere: the same
+// scene read back from the window's framebuffer after one frame of each, byte for byte,
+// in every way the user can have the balls drawn.
+#include <QImage>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "BallEngine.h"
+#include "SphereArrays.h"
+#include "VisualizerFixture.h"
+
+using namespace VisualizerTest;
+
+namespace {
+
+struct TBall {
+    double X;
+    double Y;
+    double Radius;
+    std::int32_t Polygons;
+};
+
+// Apart from each other and from the walls, so that the balls keep still.
+const std::vector<TBall> Balls = {
+    {-3, 3, 0.8, 20}, {0, 3, 1.2, 7},        {3, 3, 0.5, 64},   {-3, -2, 1.5, INT_MAX},
+    {0, -2, 1, 3},    {3, -2.5, 0.3, 2},     {3, -0.5, 0.6, 1}, {0, 0.6, 0.25, 239},
+    {3, 1.2, 0.2, 0}, {-3.2, 0.7, 0.55, 12},
+};
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// Radii that reach the odd corners of the drawing; drawn while the world is paused,
+// since such balls may move every other ball.
+const std::vector<TBall> OddBalls = {
+    {-3, 3, 0, 20},  {0, 3, 1e-9, 20},     {3, 3, NaN, 20}, {-3, -3, Infinity, 16},
+    {0, -3, -1, 20}, {3.2, -3.2, 1.6, 30}, {0, 0, 1e6, 24},
+};
+
+struct TView {
+    const char* Name;
+    bool Lit;
+    bool Wire;
+    double RotX;
+    double RotY;
+    double RotZ;
+};
+
+const TView Views[] = {
+    {"lit", true, false, 0, 0, 0},
+    {"flat", false, false, 0, 0, 0},
+    {"wire-lit", true, true, 0, 0, 0},
+    {"wire-flat", false, true, 0, 0, 0},
+    {"rotated-lit", true, false, 35, -20, 10},
+    {"rotated-wire", true, true, -60, 45, 120},
+    {"rotated-flat", false, false, 170, 80, -30},
+};
+
+void AddBalls(const std::vector<TBall>& List) {
+    double Hue = 0;
+    for (const TBall& Ball : List) {
+        Hue += 0.37;
+        BallEngine::AddBall(Ball.Polygons, Ball.Radius, 1, std::fmod(Hue, 1.0),
+                            std::fmod(Hue * 1.7, 1.0), std::fmod(Hue * 2.3, 1.0), Ball.X, Ball.Y, 0,
+                            0);
+    }
+}
+
+void SetLighting(bool Lit) {
+    ClickAt(Lit ? QPoint(50, 10) : QPoint(50, 48));  // the lights-on and lights-off zones
+}
+
+int DifferentPixels(const QImage& A, const QImage& B) {
+    int Count = 0;
+    for (int Y = 0; Y < A.height(); ++Y) {
+        for (int X = 0; X < A.width(); ++X) {
+            Count += A.pixel(X, Y) == B.pixel(X, Y) ? 0 : 1;
+        }
+    }
+    return Count;
+}
+
+int LitPixels(const QImage& Frame) {
+    int Count = 0;
+    for (int Y = 0; Y < Frame.height(); ++Y) {
+        for (int X = 0; X < Frame.width(); ++X) {
+            Count += IsBlack(Frame.pixelColor(X, Y)) ? 0 : 1;
+        }
+    }
+    return Count;
+}
+
+class SpherePixels : public Visualizer {
+protected:
+    void TearDown() override {
+        SphereArrays::UseVertexArrays = true;
+        Form1->SetPaused(false);
+        Visualizer::TearDown();
+    }
+
+    // One frame drawn by GLU and one from the arrays; the arrays must have been used.
+    void ExpectTheSameFrame(const TView& View, const char* Scene) {
+        SCOPED_TRACE(View.Name);
+        BallEngine::WireMode = View.Wire;
+        RotX = View.RotX;
+        RotY = View.RotY;
+        RotZ = View.RotZ;
+        SetLighting(View.Lit);
+        const QByteArray Name = QByteArray(Scene) + "-" + View.Name;
+
+        SphereArrays::UseVertexArrays = false;
+        SphereArrays::Forget();
+        const QImage ByGlu = NextFrame((Name + "-glu").constData());
+        EXPECT_EQ(SphereArrays::BytesKept(), 0u);
+
+        SphereArrays::UseVertexArrays = true;
+        const QImage FromArrays = NextFrame((Name + "-arrays").constData());
+        EXPECT_GT(SphereArrays::BytesKept(), 0u) << "no sphere came from the arrays";
+
+        ASSERT_EQ(ByGlu.size(), FromArrays.size());
+        EXPECT_GT(LitPixels(ByGlu), 2000);
+        EXPECT_TRUE(ByGlu == FromArrays) << DifferentPixels(ByGlu, FromArrays) << " pixels differ";
+    }
+};
+
+}  // namespace
+
+TEST_F(SpherePixels, BallsFromTheArraysLookExactlyAsGluDrawsThemInEveryView) {
+    AddBalls(Balls);
+    for (const TView& View : Views) {
+        ExpectTheSameFrame(View, "balls");
+    }
+}
+
+TEST_F(SpherePixels, OddRadiiLookTheSameFromTheArrays) {
+    AddBalls(OddBalls);
+    Form1->SetPaused(true);
+    for (const TView& View : {Views[0], Views[2], Views[4]}) {
+        ExpectTheSameFrame(View, "odd-radii");
+    }
+}
