@@ -252,6 +252,7 @@ BENCHMARK(BM_PileHandOver)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(3000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewPileIndexed)
