@@ -72,9 +72,7 @@ void TContactIndex::Rebuild() {
     if (Touching.size() < Balls.size()) {
         Touching.resize(Total);
     }
-    const std::size_t Words = (Balls.size() + 63) / 64;
-    RowBits.assign(Words, 0);
-    RowWords.assign((Words + 63) / 64, 0);
+    Rows.Reset(Balls.size());
 
     Anchors.resize(Total);
     Near.resize(std::max(Near.size(), Balls.size()));
@@ -107,7 +105,7 @@ void TContactIndex::Rebuild() {
         Place(Position);
         for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
             Touching[Found[Index]].push_back(Position);
-            MarkRow(Found[Index]);
+            Rows.Mark(Found[Index]);
         }
         Touching[Position].assign(Found.data(), Found.data() + FoundCount);
     }
@@ -330,6 +328,28 @@ std::int32_t* TContactIndex::NearMembers(const TMember& Anchor, const TMember* M
     return Out;
 }
 
+template <typename TScan>
+std::int32_t* TContactIndex::ScanAround(std::int32_t Cell, std::int32_t* Out, TScan&& Scan) const {
+    // The cell and the cells around it, each with its members in the grid, then the
+    // others in its list.
+    const std::int32_t Row = Cell / Side;
+    const std::int32_t Column = Cell % Side;
+    const std::int32_t FirstColumn = std::max(Column - 1, 0);
+    const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
+    for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
+         ++CellRow) {
+        for (std::int32_t Other = CellRow * Side + FirstColumn;
+             Other <= CellRow * Side + LastColumn; ++Other) {
+            const std::int32_t Number = CellCounts[Other];
+            Out = Scan(Cells[Other].Members, std::min(Number, InCell), Out);
+            if (Number > InCell) {
+                Out = Scan(Spill[Other].data(), Number - InCell, Out);
+            }
+        }
+    }
+    return Out;
+}
+
 void TContactIndex::FindNear(std::int32_t Position) {
     // Found := the balls in the grid whose anchors are near this ball's, in list order.
     FoundCount = 0;
@@ -340,21 +360,10 @@ void TContactIndex::FindNear(std::int32_t Position) {
     const TMember Self = AnchorMember(Position);
     std::int32_t* const Start = Found.data();
     std::int32_t* Out = Start;
-    const std::int32_t Row = Class / Side;
-    const std::int32_t Column = Class % Side;
-    const std::int32_t FirstColumn = std::max(Column - 1, 0);
-    const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
-    for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
-         ++CellRow) {
-        for (std::int32_t Cell = CellRow * Side + FirstColumn; Cell <= CellRow * Side + LastColumn;
-             ++Cell) {
-            const std::int32_t Number = CellCounts[Cell];
-            Out = NearMembers(Self, Cells[Cell].Members, std::min(Number, InCell), Out);
-            if (Number > InCell) {
-                Out = NearMembers(Self, Spill[Cell].data(), Number - InCell, Out);
-            }
-        }
-    }
+    Out =
+        ScanAround(Class, Out, [&](const TMember* Members, std::int32_t Number, std::int32_t* To) {
+            return NearMembers(Self, Members, Number, To);
+        });
     FoundCount = static_cast<std::int32_t>(Out - Start);
     if (FoundCount > 1) {
         std::sort(Start, Out);
@@ -412,23 +421,10 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
             Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy));
         }
     } else {
-        const std::int32_t Row = Class / Side;
-        const std::int32_t Column = Class % Side;
-        const std::int32_t FirstColumn = std::max(Column - 1, 0);
-        const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
-        for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
-             ++CellRow) {
-            for (std::int32_t Cell = CellRow * Side + FirstColumn;
-                 Cell <= CellRow * Side + LastColumn; ++Cell) {
-                const std::int32_t Number = CellCounts[Cell];
-                Out = TestMembers(Entry.Copy, Cells[Cell].Members, std::min(Number, InCell),
-                                  Position, Out);
-                if (Number > InCell) {
-                    Out =
-                        TestMembers(Entry.Copy, Spill[Cell].data(), Number - InCell, Position, Out);
-                }
-            }
-        }
+        Out = ScanAround(Class, Out,
+                         [&](const TMember* Members, std::int32_t Number, std::int32_t* To) {
+                             return TestMembers(Entry.Copy, Members, Number, Position, To);
+                         });
     }
     const std::int32_t FromGrid = static_cast<std::int32_t>(Out - Start);
     for (const std::int32_t Other : LargeBalls) {
@@ -474,54 +470,14 @@ void TContactIndex::WriteContacts(std::int32_t Position) {
 void TContactIndex::UpdateRow(std::int32_t Position) {
     const std::vector<std::int32_t>& Row = Touching[Position];
     if (!Row.empty() && Row.back() > Position) {
-        MarkRow(Position);
+        Rows.Mark(Position);
     } else {
-        UnmarkRow(Position);
+        Rows.Unmark(Position);
     }
-}
-
-void TContactIndex::MarkRow(std::int32_t Position) {
-    const std::size_t Word = static_cast<std::size_t>(Position) / 64;
-    RowBits[Word] |= std::uint64_t{1} << (Position % 64);
-    RowWords[Word / 64] |= std::uint64_t{1} << (Word % 64);
-}
-
-void TContactIndex::UnmarkRow(std::int32_t Position) {
-    const std::size_t Word = static_cast<std::size_t>(Position) / 64;
-    RowBits[Word] &= ~(std::uint64_t{1} << (Position % 64));
-    if (RowBits[Word] == 0) {
-        RowWords[Word / 64] &= ~(std::uint64_t{1} << (Word % 64));
-    }
-}
-
-std::int32_t TContactIndex::NextRow(std::int32_t From) const {
-    // The first ball at From or later with an older contact; -1 when there is none.
-    if (From >= Count()) {
-        return -1;
-    }
-    std::size_t Word = static_cast<std::size_t>(From) / 64;
-    const std::uint64_t InWord = RowBits[Word] & (~std::uint64_t{0} << (From % 64));
-    if (InWord != 0) {
-        return static_cast<std::int32_t>(Word * 64 + std::countr_zero(InWord));
-    }
-    ++Word;
-    if (Word >= RowBits.size()) {
-        return -1;
-    }
-    std::size_t Group = Word / 64;
-    std::uint64_t Words = RowWords[Group] & (~std::uint64_t{0} << (Word % 64));
-    while (Words == 0) {
-        if (++Group >= RowWords.size()) {
-            return -1;
-        }
-        Words = RowWords[Group];
-    }
-    const std::size_t Found = Group * 64 + std::countr_zero(Words);
-    return static_cast<std::int32_t>(Found * 64 + std::countr_zero(RowBits[Found]));
 }
 
 void TContactIndex::ResolvePass() {
-    std::int32_t Newer = NextRow(0);
+    std::int32_t Newer = Rows.Next(0);
     while (Newer >= 0) {
         // The row's first older contact, then each later one as the walk reaches it.
         const std::vector<std::int32_t>& First = Touching[Newer];
@@ -543,7 +499,7 @@ void TContactIndex::ResolvePass() {
             const auto Later = std::upper_bound(Row.begin(), Row.end(), Older);
             Older = Later != Row.end() ? *Later : -1;
         }
-        Newer = NextRow(Newer + 1);
+        Newer = Rows.Next(Newer + 1);
     }
 }
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "RowSet.h"
 
 namespace BallEngine {
 
@@ -77,10 +78,6 @@ private:
     void WriteContacts(std::int32_t Position);
     void UpdateRow(std::int32_t Position);
 
-    void MarkRow(std::int32_t Position);
-    void UnmarkRow(std::int32_t Position);
-    std::int32_t NextRow(std::int32_t From) const;
-
     std::vector<TBall*> Balls;  // by list position, newest first
 
     // What the index keeps of a ball: copies of its centre and radius, always the
@@ -113,6 +110,9 @@ private:
     std::int32_t* TestMembers(const TCopy& Copy, const TMember* Members, std::int32_t Number,
                               std::int32_t Position, std::int32_t* Out) const;
     TMember AnchorMember(std::int32_t Position) const;
+    // Out after Scan(members, number, Out) over the members of the cells around Cell.
+    template <typename TScan>
+    std::int32_t* ScanAround(std::int32_t Cell, std::int32_t* Out, TScan&& Scan) const;
     std::int32_t* NearMembers(const TMember& Anchor, const TMember* Members, std::int32_t Number,
                               std::int32_t* Out) const;
 
@@ -141,9 +141,8 @@ private:
 
     // For each ball, the positions of the balls it touches, in list order.
     std::vector<std::vector<std::int32_t>> Touching;
-    // Balls touching an older ball: one bit each, and one bit per word of them.
-    std::vector<std::uint64_t> RowBits;
-    std::vector<std::uint64_t> RowWords;
+    // Balls touching an older ball.
+    TRowSet Rows;
 
     // Scratch: the contacts of the ball being re-tested, FoundCount of them.
     std::vector<std::int32_t> Found;

@@ -59,9 +59,7 @@ void THandOverIndex::Rebuild() {
         Contacts[Position].Older.clear();
         Contacts[Position].Newer.clear();
     }
-    const std::size_t Words = (Balls.size() + 63) / 64;
-    RowBits.assign(Words, 0);
-    RowWords.assign((Words + 63) / 64, 0);
+    Rows.Reset(Balls.size());
 
     // Each ball is tested against those placed before it, so every pair once.
     for (std::int32_t Position = 0; Position < Total; ++Position) {
@@ -267,7 +265,7 @@ void THandOverIndex::AddContact(std::int32_t Newer, std::int32_t Older) {
     Work += ContactCost;
     std::vector<std::int32_t>& Row = Contacts[Newer].Older;
     if (Row.empty()) {
-        MarkRow(Newer);
+        Rows.Mark(Newer);
     }
     Row.insert(std::upper_bound(Row.begin(), Row.end(), Older), Older);
     Contacts[Older].Newer.push_back(Newer);
@@ -283,57 +281,17 @@ void THandOverIndex::RemoveContacts(std::int32_t Position) {
     }
     if (!Older.empty()) {
         Older.clear();
-        UnmarkRow(Position);
+        Rows.Unmark(Position);
     }
     for (const std::int32_t Other : Contacts[Position].Newer) {
         Work += ContactCost;
         std::vector<std::int32_t>& Row = Contacts[Other].Older;
         Row.erase(std::lower_bound(Row.begin(), Row.end(), Position));
         if (Row.empty()) {
-            UnmarkRow(Other);
+            Rows.Unmark(Other);
         }
     }
     Contacts[Position].Newer.clear();
-}
-
-void THandOverIndex::MarkRow(std::int32_t Position) {
-    const std::size_t Word = static_cast<std::size_t>(Position) / 64;
-    RowBits[Word] |= std::uint64_t{1} << (Position % 64);
-    RowWords[Word / 64] |= std::uint64_t{1} << (Word % 64);
-}
-
-void THandOverIndex::UnmarkRow(std::int32_t Position) {
-    const std::size_t Word = static_cast<std::size_t>(Position) / 64;
-    RowBits[Word] &= ~(std::uint64_t{1} << (Position % 64));
-    if (RowBits[Word] == 0) {
-        RowWords[Word / 64] &= ~(std::uint64_t{1} << (Word % 64));
-    }
-}
-
-std::int32_t THandOverIndex::NextRow(std::int32_t From) const {
-    // The first ball at From or later with an older contact; -1 when there is none.
-    if (From >= Count()) {
-        return -1;
-    }
-    std::size_t Word = static_cast<std::size_t>(From) / 64;
-    const std::uint64_t InWord = RowBits[Word] & (~std::uint64_t{0} << (From % 64));
-    if (InWord != 0) {
-        return static_cast<std::int32_t>(Word * 64 + std::countr_zero(InWord));
-    }
-    ++Word;
-    if (Word >= RowBits.size()) {
-        return -1;
-    }
-    std::size_t Group = Word / 64;
-    std::uint64_t Words = RowWords[Group] & (~std::uint64_t{0} << (Word % 64));
-    while (Words == 0) {
-        if (++Group >= RowWords.size()) {
-            return -1;
-        }
-        Words = RowWords[Group];
-    }
-    const std::size_t Found = Group * 64 + std::countr_zero(Words);
-    return static_cast<std::int32_t>(Found * 64 + std::countr_zero(RowBits[Found]));
 }
 
 void THandOverIndex::ResolvePass() {
@@ -341,7 +299,7 @@ void THandOverIndex::ResolvePass() {
         PlainPassAfter(0, 0);
         return;
     }
-    std::int32_t Newer = NextRow(0);
+    std::int32_t Newer = Rows.Next(0);
     std::int32_t Older = Newer >= 0 ? Contacts[Newer].Older.front() : 0;
     while (Newer >= 0) {
         TBall& A = *Balls[Newer];
@@ -366,7 +324,7 @@ void THandOverIndex::ResolvePass() {
         if (Later != Row.end()) {
             Older = *Later;
         } else {
-            Newer = NextRow(Newer + 1);
+            Newer = Rows.Next(Newer + 1);
             if (Newer >= 0) {
                 Older = Contacts[Newer].Older.front();
             }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "RowSet.h"
 
 namespace BallEngine {
 
@@ -78,9 +79,6 @@ private:
 
     void AddContact(std::int32_t Newer, std::int32_t Older);
     void RemoveContacts(std::int32_t Position);
-    void MarkRow(std::int32_t Position);
-    void UnmarkRow(std::int32_t Position);
-    std::int32_t NextRow(std::int32_t From) const;
 
     void PlainPassAfter(std::int32_t Newer, std::int32_t Older);
     bool OverBudget() const { return Work > Budget; }
@@ -122,9 +120,8 @@ private:
         std::vector<std::int32_t> Newer;
     };
     std::vector<TContacts> Contacts;
-    // Balls with at least one older contact: one bit each, and one bit per word of them.
-    std::vector<std::uint64_t> RowBits;
-    std::vector<std::uint64_t> RowWords;
+    // Balls touching an older ball.
+    TRowSet Rows;
 
     std::vector<double> Radii;  // scratch for choosing the grid
 };
