@@ -34,6 +34,23 @@ void FocusAsAWindowManager(XClient::TWindow Window) {
     XCloseDisplay(Connection);
 }
 
+// Gives the window the focus until it holds it twice in a row: the program's own
+// activation of another window (after a window is hidden) may come after the first
+// try, and a window manager would then give the clicked window the focus again.
+bool FocusUntilHeld(XClient::TDisplay& Display, XClient::TWindow Window) {
+    int Held = 0;
+    return XClient::WaitUntil(
+        [&] {
+            if (!Display.HasInputFocus(Window)) {
+                Held = 0;
+                FocusAsAWindowManager(Window);
+                return false;
+            }
+            return ++Held >= 2;
+        },
+        10s);
+}
+
 TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
@@ -63,7 +80,7 @@ TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
 
     FocusAsAWindowManager(*Control);
     Display.Click(*Control, EditX, EditY);
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Control); }, 10s));
+    ASSERT_TRUE(FocusUntilHeld(Display, *Control));
     Display.PressKey("F2");
     EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 in the control window";
     // The window comes up active; then the user goes back to the control window.
@@ -73,13 +90,11 @@ TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
             return Window && Display.HasInputFocus(*Window);
         },
         10s));
-    FocusAsAWindowManager(*Control);
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Control); }, 10s));
+    ASSERT_TRUE(FocusUntilHeld(Display, *Control));
     Display.PressKey("F2");
     EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 10s))
         << "F2 again in the control window";
-    FocusAsAWindowManager(*Visualizer);
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s));
+    ASSERT_TRUE(FocusUntilHeld(Display, *Visualizer));
     Display.PressKey("F2");
     EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 again in the visualizer";
 
