@@ -10,14 +10,9 @@ namespace SphereMesh {
 
 namespace {
 
-using GlBinding::GLenum;
-using GlBinding::GLfloat;
-using GlBinding::GLint;
+using namespace GlBinding;
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr GLenum TriangleFan = 0x0006;
-constexpr GLenum QuadStrip = 0x0008;
-constexpr GLenum LineStrip = 0x0003;
 
 // Takes the calls GLU would make and keeps them as arrays.
 class TRecorder {
@@ -90,7 +85,7 @@ void BuildFilled(const TTables& T, double Radius, GLint Slices, GLint Stacks, TR
         const GLfloat NormalRing = T.SinNB[1];
         const GLfloat NormalZ = T.CosNB[1];
         Out.Normal(T.SinA[0] * T.SinNB[0], T.CosA[0] * T.SinNB[0], T.CosNB[0]);
-        Out.Begin(TriangleFan);
+        Out.Begin(GL_TRIANGLE_FAN);
         Out.Vertex(0, 0, Pole);
         for (GLint I = Slices; I >= 0; --I) {
             Out.Normal(T.SinA[I] * NormalRing, T.CosA[I] * NormalRing, NormalZ);
@@ -105,7 +100,7 @@ void BuildFilled(const TTables& T, double Radius, GLint Slices, GLint Stacks, TR
         // GLU takes the angle around the axis of this normal from the stack count.
         Out.Normal(T.SinA[Stacks] * T.SinNB[Stacks], T.CosA[Stacks] * T.SinNB[Stacks],
                    T.CosNB[Stacks]);
-        Out.Begin(TriangleFan);
+        Out.Begin(GL_TRIANGLE_FAN);
         Out.Vertex(0, 0, -Pole);
         for (GLint I = 0; I <= Slices; ++I) {
             Out.Normal(T.SinA[I] * NormalRing, T.CosA[I] * NormalRing, NormalZ);
@@ -113,7 +108,7 @@ void BuildFilled(const TTables& T, double Radius, GLint Slices, GLint Stacks, TR
         }
     }
     for (GLint J = 1; J < Stacks - 1; ++J) {
-        Out.Begin(QuadStrip);
+        Out.Begin(GL_QUAD_STRIP);
         for (GLint I = 0; I <= Slices; ++I) {
             Out.Normal(T.SinA[I] * T.SinNB[J + 1], T.CosA[I] * T.SinNB[J + 1], T.CosNB[J + 1]);
             Out.Vertex(T.SinB[J + 1] * T.SinA[I], T.SinB[J + 1] * T.CosA[I], T.CosB[J + 1]);
@@ -126,14 +121,14 @@ void BuildFilled(const TTables& T, double Radius, GLint Slices, GLint Stacks, TR
 // The circles of latitude between the poles, then the meridians from pole to pole.
 void BuildWire(const TTables& T, GLint Slices, GLint Stacks, TRecorder& Out) {
     for (GLint J = 1; J < Stacks; ++J) {
-        Out.Begin(LineStrip);
+        Out.Begin(GL_LINE_STRIP);
         for (GLint I = 0; I <= Slices; ++I) {
             Out.Normal(T.SinA[I] * T.SinNB[J], T.CosA[I] * T.SinNB[J], T.CosNB[J]);
             Out.Vertex(T.SinB[J] * T.SinA[I], T.SinB[J] * T.CosA[I], T.CosB[J]);
         }
     }
     for (GLint I = 0; I < Slices; ++I) {
-        Out.Begin(LineStrip);
+        Out.Begin(GL_LINE_STRIP);
         for (GLint J = 0; J <= Stacks; ++J) {
             Out.Normal(T.SinA[I] * T.SinNB[J], T.CosA[I] * T.SinNB[J], T.CosNB[J]);
             Out.Vertex(T.SinA[I] * T.SinB[J], T.CosA[I] * T.SinB[J], T.CosB[J]);
