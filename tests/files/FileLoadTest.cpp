@@ -200,7 +200,12 @@ TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
     Form1->Timer2->SetInterval(1000);
     bool Loading = false;
     bool TickDuringLoad = false;
-    QObject::connect(Form1->Timer2, &TTimer::OnTimer, [&] { TickDuringLoad |= Loading; });
+    QObject::connect(Form1->Timer2, &TTimer::OnTimer, [&] {
+        TickDuringLoad |= Loading;
+        // The count's box must not still be up at the next tick a second on: that tick
+        // would open a second box, as a box left open a whole minute does in the program.
+        Form1->Timer2->SetInterval(60000);
+    });
     TDialogWatch Watch([&](QProgressDialog*) {
         Loading = true;
         // A count started just before, however long the load took to show its dialog;
