@@ -206,8 +206,28 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
         const auto LastBall = [&] {
             return PixelsOf(X.Grab(*Control), Case.Scale, 488, 8, 121, 177);
         };
+        const int CreateX = 456 * Case.Scale;
+        const int CreateY = 148 * Case.Scale;
+        // Where the screen is too small for both side by side, the visualizer, in front,
+        // covers "Create": a person brings the control window forward first. The program
+        // brings the visualizer in front once its event loop runs, which may come later:
+        // the control window is raised again until it stays in front.
+        const auto ControlInFront = [&] {
+            return X.Uncovered(*Control, CreateX, CreateY) &&
+                   X.Uncovered(*Control, 488 * Case.Scale, 8 * Case.Scale);
+        };
+        int InFrontPolls = 0;
+        ASSERT_TRUE(XClient::WaitUntil(
+            [&] {
+                InFrontPolls = ControlInFront() ? InFrontPolls + 1 : 0;
+                if (InFrontPolls == 0)
+                    X.Raise(*Control);
+                return InFrontPolls >= 2;
+            },
+            10s))
+            << "the control window cannot be brought in front";
         const auto Before = LastBall();
-        X.Click(*Control, 456 * Case.Scale, 148 * Case.Scale);
+        X.Click(*Control, CreateX, CreateY);
         EXPECT_TRUE(XClient::WaitUntil([&] { return LastBall() != Before; }, 10s))
             << "the click on \"Create\" changed nothing";
 

@@ -156,6 +156,7 @@ struct TDisplay::TState {
     Atom Utf8String = None;
     Atom WmProtocols = None;
     Atom WmDeleteWindow = None;
+    Atom NetActiveWindow = None;
     std::vector<TWindow> Shown;
 };
 
@@ -172,6 +173,7 @@ TDisplay::TDisplay() : State(new TState) {
     State->Utf8String = XInternAtom(D, "UTF8_STRING", False);
     State->WmProtocols = XInternAtom(D, "WM_PROTOCOLS", False);
     State->WmDeleteWindow = XInternAtom(D, "WM_DELETE_WINDOW", False);
+    State->NetActiveWindow = XInternAtom(D, "_NET_ACTIVE_WINDOW", False);
 }
 
 TDisplay::~TDisplay() {
@@ -324,7 +326,9 @@ TRect TDisplay::Geometry(TWindow W) {
     return {RootX, RootY, Attributes.width, Attributes.height};
 }
 
-TRect TDisplay::FrameGeometry(TWindow W) {
+// The child of the root that holds the window: the window manager's frame around it
+// when it has one, else the window itself; 0 when the window is gone.
+TWindow TDisplay::Outermost(TWindow W) {
     Display* D = State->Connection;
     const Window Root = DefaultRootWindow(D);
     Window Outer = W;
@@ -334,14 +338,32 @@ TRect TDisplay::FrameGeometry(TWindow W) {
         Window* Children = nullptr;
         unsigned int Count = 0;
         if (XQueryTree(D, Outer, &RootOfTree, &Parent, &Children, &Count) == 0)
-            return {};
+            return 0;
         if (Children != nullptr)
             XFree(Children);
         if (Parent == Root || Parent == 0)
-            break;
+            return Outer;
         Outer = Parent;
     }
-    return Geometry(Outer);
+}
+
+TRect TDisplay::FrameGeometry(TWindow W) {
+    const TWindow Outer = Outermost(W);
+    return Outer == 0 ? TRect{} : Geometry(Outer);
+}
+
+bool TDisplay::Uncovered(TWindow W, int X, int Y) {
+    Display* D = State->Connection;
+    const Window Root = DefaultRootWindow(D);
+    int RootX = 0;
+    int RootY = 0;
+    Window Child = 0;
+    XTranslateCoordinates(D, W, Root, X, Y, &RootX, &RootY, &Child);
+    // Translated onto the root itself, the child given back is the topmost mapped
+    // top-level window at the point.
+    Window Top = 0;
+    XTranslateCoordinates(D, Root, Root, RootX, RootY, &RootX, &RootY, &Top);
+    return Top != 0 && Top == Outermost(W);
 }
 
 void TDisplay::Close(TWindow W) {
@@ -363,8 +385,24 @@ void TDisplay::Resize(TWindow W, int Width, int Height) {
 }
 
 void TDisplay::Raise(TWindow W) {
-    XRaiseWindow(State->Connection, W);
-    XSync(State->Connection, False);
+    Display* D = State->Connection;
+    if (Outermost(W) == W) {
+        XRaiseWindow(D, W);
+        XSync(D, False);
+        return;
+    }
+    // A framed window is stacked by the window manager, which may refuse a raise from
+    // another client; the request a task bar sends (source 2) it carries out.
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = W;
+    Event.xclient.message_type = State->NetActiveWindow;
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = 2;
+    Event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &Event);
+    XSync(D, False);
 }
 
 void TDisplay::Click(TWindow W, int X, int Y, int Button) {

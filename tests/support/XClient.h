@@ -108,6 +108,9 @@ public:
     // The outer rectangle of a top-level window: the window manager's frame around it
     // when it has one, else the window itself.
     TRect FrameGeometry(TWindow Window);
+    // Whether the point (X, Y) inside the window shows the window: no other top-level
+    // window lies over it there.
+    bool Uncovered(TWindow Window, int X, int Y);
 
     // Asks the window to close, as a window manager's close box does
     // (a WM_DELETE_WINDOW client message).
@@ -115,7 +118,8 @@ public:
     // Resizes the window as a client of the display may, whatever its size hints say
     // (as xdotool windowsize does).
     void Resize(TWindow Window, int Width, int Height);
-    // Puts the window above its siblings, as a click on its title bar would.
+    // Puts the window above its siblings, as a click on its title bar would; under a
+    // window manager it is made the active window as well, as a task bar does.
     void Raise(TWindow Window);
     // Moves the pointer to (X, Y) inside the window and clicks Button there.
     void Click(TWindow Window, int X, int Y, int Button = 1);
@@ -132,6 +136,8 @@ public:
     bool HasInputFocus(TWindow Window);
 
 private:
+    TWindow Outermost(TWindow Window);
+
     struct TState;
     TState* State;
 };
