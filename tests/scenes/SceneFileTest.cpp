@@ -48,8 +48,9 @@ TBits BitsOf(const TBall& Ball) {
 std::vector<TBits> ListBits() {
     std::vector<TBits> Balls;
     for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
-        Balls.insert(Balls.begin(), BitsOf(*Ball));
+        Balls.push_back(BitsOf(*Ball));
     }
+    std::reverse(Balls.begin(), Balls.end());
     return Balls;
 }
 
@@ -171,6 +172,29 @@ TEST_F(SceneFileTest, RandomScenesLoadBackBitForBitInTheSameOrder) {
             ASSERT_EQ(Ball->TimeStep, 0.0);
         }
     }
+}
+
+// The save writes a long scene out piece by piece: a scene of some megabytes comes back
+// whole, each record once and in its place.
+TEST_F(SceneFileTest, AMegabytesLongSceneLoadsBackBitForBit) {
+    std::mt19937_64 Random(1222);
+    std::string Expected;
+    for (int Index = 0; Index < 20000; ++Index) {
+        std::vector<double> Reals;
+        for (int Value = 0; Value < 9; ++Value) {
+            Reals.push_back(OddReal(Random));
+        }
+        AddValues(Index, Reals);
+        AppendBallRecord(Expected, *BallHead);
+    }
+    ASSERT_GT(Expected.size(), 2u << 20);
+    const std::vector<TBits> Before = ListBits();
+    const fs::path Path = Folder / "scene.txt";
+    ASSERT_EQ(SaveBallsToPath(Path.string()), 0);
+    EXPECT_TRUE(ReadFile(Path) == Expected) << "the file is not the records in order";
+    ClearBalls();
+    LoadBallsFromPath(Path.string());
+    EXPECT_TRUE(ListBits() == Before);
 }
 
 TEST_F(SceneFileTest, BallsWithValuesThatAreNotFiniteAreLeftOutAndCounted) {
@@ -308,6 +332,18 @@ const std::vector<TFailureCase>& FailureCases() {
              setrlimit(RLIMIT_FSIZE, &Limit);
          },
          {"writing", "failed", "File too large"}},
+        {"the flush to disk fails",
+         "Data.txt",
+         [](const fs::path&) {},
+         [] {
+             // The preloaded fsync fails from here on, as on a disk that cannot take the
+             // data; without the preload fsync(-1) says EBADF instead.
+             setenv("BALLBOX_FSYNC_FAILS", "1", 1);
+             if (fsync(-1) == 0 || errno != EIO) {
+                 _exit(3);
+             }
+         },
+         {"flushing", "to disk failed", "Input/output error"}},
     };
     return Cases;
 }
@@ -330,6 +366,7 @@ TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFileRemovesTheTemporaryAndSaysWhatFa
         Expected.push_back(std::string("\"").append(Target.string()).append("\""));
         const int Status = SaveInChild(Case.InChild, Target.string(), Expected);
         ASSERT_NE(Status, 2) << "could not switch to the nobody user";
+        ASSERT_NE(Status, 3) << "fsync is not the preloaded one that fails";
         EXPECT_EQ(Status, 0) << "the save did not fail with the expected message";
         EXPECT_EQ(FolderEntries(), Before) << "a temporary file was left behind";
         if (fs::is_regular_file(Folder / "Data.txt")) {
