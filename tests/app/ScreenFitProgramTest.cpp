@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
@@ -166,21 +166,19 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
     for (const TScreenCase& Case : Cases) {
         SCOPED_TRACE(std::string(Case.Screen) + " scale " + std::to_string(Case.Scale) +
                      (Case.WindowManager ? " framed" : ""));
-        QTemporaryDir Folder;
-        ASSERT_TRUE(Folder.isValid());
         TVirtualScreen Screen(Case.Screen);
         TEnvironmentSetting Display("DISPLAY", Screen.DisplayName().c_str());
         TEnvironmentSetting Scale("QT_SCALE_FACTOR", Case.ScaleFactor);
-        XClient::TDisplay X;
+        XClient::TRunningProgram Run;
+        XClient::TDisplay& X = Run.Display;
         std::optional<TChild> WindowManager;
         if (Case.WindowManager) {
             WindowManager.emplace(std::vector<std::string>{"openbox"});
             ASSERT_TRUE(X.WaitForWindow("Openbox", 0, 30s)) << "openbox did not start";
         }
-        XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
-        const auto Visualizer = X.WaitForWindow("Визуализатор", Program.Pid(), 30s);
-        const auto Control = X.WaitForWindow("Управляющее окно", Program.Pid(), 30s);
-        ASSERT_TRUE(Visualizer && Control);
+        ASSERT_TRUE(Run.Start());
+        const auto Visualizer = &Run.Visualizer;
+        const auto Control = &Run.Control;
 
         if (Case.Visualizer) {
             EXPECT_TRUE(XClient::WaitUntil(
@@ -232,7 +230,7 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
             << "the click on \"Create\" changed nothing";
 
         X.Close(*Control);
-        EXPECT_EQ(Program.WaitForExit(30s), 0);
+        EXPECT_EQ(Run.Program().WaitForExit(30s), 0);
     }
 }
 

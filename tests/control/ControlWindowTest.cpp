@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "BallEngine.h"
 #include "ControlWidgets.h"
 #include "ControlWindowFixture.h"
+#include "CurrentFolder.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -524,22 +524,13 @@ TEST_F(ControlWindowTest, ClearAndRemoveNewestShowTheCountAndLeaveTheLastBallSho
 class ControlWindowLoadTest : public ControlWindowTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(Folder.Entered());
         ControlWindowTest::SetUp();
-        ASSERT_TRUE(Folder.isValid());
-        Previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
     }
-    void TearDown() override {
-        QDir::setCurrent(Previous);
-        ControlWindowTest::TearDown();
-    }
-    void WriteDataFile(const char* Text) {
-        std::ofstream(QDir(Folder.path()).filePath("Data.txt").toStdString()) << Text;
-    }
+    void WriteDataFile(const char* Text) { Folder.Write(QStringLiteral("Data.txt"), Text); }
 
 private:
-    QTemporaryDir Folder;
-    QString Previous;
+    TCurrentFolder Folder;
 };
 
 TEST_F(ControlWindowLoadTest, AMissingFileShowsTheErrorAndKeepsTheListAndTheCount) {

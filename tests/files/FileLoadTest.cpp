@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "BallEngine.h"
 #include "BallFileLoad.h"
 #include "ControlWindowFixture.h"
+#include "CurrentFolder.h"
+#include "PostedEvents.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -55,6 +57,17 @@ private:
     std::function<void(QProgressDialog*)> WhileUp;
 };
 
+// Waits until a timer of IntervalMs that no window holds, started now, has fired Times
+// times: each timer of a window with that interval, running since before, has then come
+// due as often, however slowly the machine runs.
+bool WaitForTicks(int IntervalMs, int Times) {
+    QTimer Clock;
+    int Fired = 0;
+    QObject::connect(&Clock, &QTimer::timeout, [&Fired] { ++Fired; });
+    Clock.start(IntervalMs);
+    return QTest::qWaitFor([&Fired, Times] { return Fired >= Times; }, 60000);
+}
+
 // The list as it stands, to compare before and after a load.
 struct TListState {
     BallEngine::TBall* Head = BallEngine::BallHead;
@@ -73,20 +86,15 @@ struct TListState {
 class FileLoadTest : public ControlWindowTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(Folder.Entered());
         ControlWindowTest::SetUp();
-        ASSERT_TRUE(Folder.isValid());
-        Previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
         QObject::connect(Form1, &TForm1::WorldAdvanced, [this] { ++Frames; });
     }
     void TearDown() override {
         Files::ProgressDelay = 500ms;
-        QDir::setCurrent(Previous);
         ControlWindowTest::TearDown();
     }
-    void WriteDataFile(const std::string& Text) {
-        std::ofstream(QDir(Folder.path()).filePath("Data.txt").toStdString()) << Text;
-    }
+    void WriteDataFile(const std::string& Text) { Folder.Write(QStringLiteral("Data.txt"), Text); }
     // A file that takes many blocks to read, ending as Tail says.
     void WriteLongFile(const std::string& Tail = {}) {
         std::string Text;
@@ -106,15 +114,14 @@ protected:
     int Frames = 0;
 
 private:
-    QTemporaryDir Folder;
-    QString Previous;
+    TCurrentFolder Folder;
 };
 
 TEST_F(FileLoadTest, ASmallFileNeverShowsTheDialog) {
     WriteDataFile(Record + Record);
     TDialogWatch Watch;
     Click(Form2->Button11);
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(Watch.Shown, 0);
     EXPECT_EQ(BallEngine::BallCount(), 2);
     EXPECT_EQ(Form2->Label14->text(), "2");
@@ -131,7 +138,7 @@ TEST_F(FileLoadTest, CancelTakesBackTheLoadAndNothingMovedMeanwhile) {
     bool Checked = false;
     TDialogWatch Watch([&](QProgressDialog* Dialog) {
         const int FramesAtShow = Frames;
-        QTest::qWait(200);  // some 200 ticks of the frame timer
+        ASSERT_TRUE(WaitForTicks(1, 200));  // some 200 ticks of the frame timer
         Click(Form2->Button2);
         EXPECT_EQ(Frames, FramesAtShow);
         EXPECT_EQ(BallEngine::CollisionCount, Contacts);
@@ -211,7 +218,7 @@ TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
         // A count started just before, however long the load took to show its dialog;
         // it falls due meanwhile.
         Form1->Image3Click();
-        QTest::qWait(1200);
+        EXPECT_TRUE(WaitForTicks(1000, 1));
     });
     EXPECT_EQ(ErrorBoxAfter([&] {
                   Click(Form2->Button11);

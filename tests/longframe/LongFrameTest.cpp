@@ -25,6 +25,7 @@
 
 #include "BallEngine.h"
 #include "LongFrame.h"
+#include "PostedEvents.h"
 #include "Shell.h"
 #include "Snapshot.h"
 #include "Unit1.h"
@@ -312,9 +313,9 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
     const TWorldState Long = WorldNow();
     EXPECT_EQ(Advanced, 1);
 
-    for (int Round = 0; Round < 5; ++Round) {
-        QCoreApplication::processEvents();
-    }
+    // What the frame refused would come now, with what it posts in turn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TimerRan; }));
+    ASSERT_TRUE(PostedEventsHandled(5));
     EXPECT_TRUE(TimerRan);
     EXPECT_FALSE(TimerRanInFrame);
     EXPECT_EQ(BallEngine::BallCount(), 120);
@@ -331,6 +332,8 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
 }
 
 TEST_F(LongFrameTest, AShortFrameTakesNoEventAndTheClickRunsAfterIt) {
+    // Short however slowly the machine runs it.
+    LongFrame::Tuning.LongAfter = std::chrono::hours(1);
     AddPile(10);
     bool Looked = false;
     PostClick(Form2->Button2);  // "Create"
@@ -341,7 +344,7 @@ TEST_F(LongFrameTest, AShortFrameTakesNoEventAndTheClickRunsAfterIt) {
     EXPECT_EQ(Advanced, 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_TRUE(Looked);
     EXPECT_EQ(BallEngine::BallCount(), 11);
 }

@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -18,6 +18,7 @@
 
 #include "BallEngine.h"
 #include "ControlWindowFixture.h"
+#include "CurrentFolder.h"
 #include "SceneActions.h"
 #include "SceneFile.h"
 #include "Unit1.h"
@@ -44,6 +45,8 @@ public:
         Poll.start();
     }
     bool Answered() const { return Done; }
+    // Answered, and the dialog is gone: what its answer started has come to its end.
+    bool Finished() const { return Done && Seen.isNull(); }
 
 private:
     void Look() {
@@ -53,12 +56,14 @@ private:
         }
         Poll.stop();
         Done = true;
+        Seen = Dialog;
         Answer(Dialog);
     }
 
     std::function<void(QFileDialog*)> Answer;
     QTimer Poll;
     bool Done = false;
+    QPointer<QFileDialog> Seen;
 };
 
 // Types a name into the dialog's file name and presses Return.
@@ -73,23 +78,14 @@ void ChooseName(QFileDialog* Dialog, const QString& Name) {
 class SceneWindowTest : public ControlWindowTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(Folder.Entered());
         ControlWindowTest::SetUp();
-        ASSERT_TRUE(Folder.isValid());
-        Previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
         Scenes::InstallSceneActions(Form1);
         Scenes::InstallSceneActions(Form2);
         Form1->Timer1->SetEnabled(false);  // the balls stay where they are
     }
-    void TearDown() override {
-        QDir::setCurrent(Previous);
-        ControlWindowTest::TearDown();
-    }
-
-    QString InFolder(const QString& Name) const { return QDir(Folder.path()).filePath(Name); }
-    void Write(const QString& Name, const char* Text) const {
-        std::ofstream(InFolder(Name).toStdString(), std::ios::binary) << Text;
-    }
+    QString InFolder(const QString& Name) const { return Folder.FilePath(Name); }
+    void Write(const QString& Name, const char* Text) const { Folder.Write(Name, Text); }
 
     // Ctrl+Key in the window, as the keyboard gives it to the active window.
     static void PressControl(QWidget* Window, Qt::Key Key) {
@@ -103,16 +99,14 @@ protected:
         TDialogAnswer Answer([&](QFileDialog* Dialog) {
             EXPECT_EQ(Dialog->windowTitle(), Scenes::OpenDialogCaption());
             EXPECT_EQ(QDir(Dialog->directory()).canonicalPath(),
-                      QDir(Folder.path()).canonicalPath());
+                      QDir(Folder.Path()).canonicalPath());
             ChooseName(Dialog, Name);
         });
         PressControl(Window, Qt::Key_O);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Answer.Finished(); }));
     }
 
-    QTemporaryDir Folder;
-    QString Previous;
+    TCurrentFolder Folder;
 };
 
 const char* NameOf(QWidget* Window) {
@@ -128,7 +122,7 @@ TEST_F(SceneWindowTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
         TDialogAnswer Answer([&](QFileDialog* Dialog) {
             EXPECT_EQ(Dialog->windowTitle(), "Save scene as\u2026");
             EXPECT_EQ(QDir(Dialog->directory()).canonicalPath(),
-                      QDir(Folder.path()).canonicalPath());
+                      QDir(Folder.Path()).canonicalPath());
             auto* Edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(Edit, nullptr);
             EXPECT_EQ(Edit->text(), "Data.txt");
@@ -148,9 +142,8 @@ TEST_F(SceneWindowTest, CancellingTheSaveDialogWritesNothing) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     TDialogAnswer Answer([](QFileDialog* Dialog) { QTest::keyClick(Dialog, Qt::Key_Escape); });
     PressControl(Form2, Qt::Key_S);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
-    QTest::qWait(50);
-    EXPECT_TRUE(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Finished(); }));
+    EXPECT_TRUE(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(SceneWindowTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
@@ -234,7 +227,7 @@ TEST_F(SceneWindowTest, BallsThatCannotBeSavedAreLeftOutAndABoxSaysHowMany) {
 
 TEST_F(SceneWindowTest, AFailedSaveShowsWhatFailedWithThePathAndKeepsTheOldFile) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
-    ASSERT_TRUE(QDir(Folder.path()).mkdir("folder.txt"));
+    ASSERT_TRUE(QDir(Folder.Path()).mkdir("folder.txt"));
     const QString Target = InFolder("folder.txt");
     EXPECT_EQ(ErrorBoxAfter([&] { Scenes::SaveScene(Target); }),
               "Cannot save \"" + Target + "\": it is a folder.");
