@@ -19,7 +19,7 @@ constexpr int LoadY = 8 + 168 + 17 / 2;
 
 }  // namespace
 
-TEST(FileLoadProgram, OnlyTheDialogsCloseBoxEndsALoad) {
+TEST(BallFileLoadProgram, OnlyTheDialogsCloseBoxEndsALoad) {
     XClient::TRunningProgram Run;
     {
         // As many balls as the box takes, apart from each other, so that the load runs

@@ -83,7 +83,7 @@ struct TListState {
     bool operator==(const TListState&) const = default;
 };
 
-class FileLoadTest : public ControlWindowTest {
+class BallFileLoadTest : public ControlWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.Entered());
@@ -91,7 +91,7 @@ protected:
         QObject::connect(Form1, &TForm1::WorldAdvanced, [this] { ++Frames; });
     }
     void TearDown() override {
-        Files::ProgressDelay = 500ms;
+        BallFiles::ProgressDelay = 500ms;
         ControlWindowTest::TearDown();
     }
     void WriteDataFile(const std::string& Text) { Folder.Write(QStringLiteral("Data.txt"), Text); }
@@ -117,7 +117,7 @@ private:
     TCurrentFolder Folder;
 };
 
-TEST_F(FileLoadTest, ASmallFileNeverShowsTheDialog) {
+TEST_F(BallFileLoadTest, ASmallFileNeverShowsTheDialog) {
     WriteDataFile(Record + Record);
     TDialogWatch Watch;
     Click(Form2->Button11);
@@ -129,10 +129,10 @@ TEST_F(FileLoadTest, ASmallFileNeverShowsTheDialog) {
 
 // While the dialog is up, the frame timer's ticks pass without a frame, and a click on the
 // control window creates nothing; Cancel then leaves the list exactly as before the click.
-TEST_F(FileLoadTest, CancelTakesBackTheLoadAndNothingMovedMeanwhile) {
+TEST_F(BallFileLoadTest, CancelTakesBackTheLoadAndNothingMovedMeanwhile) {
     StartAFastWorld();
     WriteLongFile();
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     const TListState Before;
     const std::int32_t Contacts = BallEngine::CollisionCount;
     bool Checked = false;
@@ -167,7 +167,7 @@ TEST_F(FileLoadTest, CancelTakesBackTheLoadAndNothingMovedMeanwhile) {
 }
 
 // Escape and the dialog's close box cancel as its button does.
-TEST_F(FileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
+TEST_F(BallFileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
     const struct {
         const char* Name;
         std::function<void(QProgressDialog*)> Cancel;
@@ -176,7 +176,7 @@ TEST_F(FileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
         {"close box", [](QProgressDialog* Dialog) { Dialog->close(); }},
     };
     WriteLongFile();
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     Click(Form2->Button2);
     for (const auto& Case : Cases) {
         const TListState Before;
@@ -187,9 +187,9 @@ TEST_F(FileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
     }
 }
 
-TEST_F(FileLoadTest, AnErrorInALongLoadKeepsTheBallsBeforeIt) {
+TEST_F(BallFileLoadTest, AnErrorInALongLoadKeepsTheBallsBeforeIt) {
     WriteLongFile("20 0,5 1 1 0 0 -2 3 0.01 0\n" + Record);
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     Form1->Timer1->SetInterval(0);  // no frames over the balls that stay
     Click(Form2->Button2);
     TDialogWatch Watch;
@@ -200,9 +200,9 @@ TEST_F(FileLoadTest, AnErrorInALongLoadKeepsTheBallsBeforeIt) {
 }
 
 // The one-minute count's tick that falls due during a load comes once the load is over.
-TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
+TEST_F(BallFileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
     WriteLongFile();
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     Form1->Timer1->SetInterval(0);  // no frames over the balls loaded
     Form1->Timer2->SetInterval(1000);
     bool Loading = false;
@@ -230,7 +230,7 @@ TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
 }
 
 // At the limit, Create and the load button both end in the error box and add nothing more.
-TEST_F(FileLoadTest, TheBallLimitReachesTheErrorBox) {
+TEST_F(BallFileLoadTest, TheBallLimitReachesTheErrorBox) {
     for (std::int32_t Index = 0; Index < BallEngine::MaxBalls - 1; ++Index) {
         BallEngine::AddBall(20, 0, 1, 1, 1, 1, 0, 0, 0, 0);
     }

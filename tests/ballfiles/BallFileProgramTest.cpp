@@ -66,7 +66,7 @@ std::optional<XClient::TWindow> WaitForBox(XClient::TDisplay& Display, int Pid) 
     return Box;
 }
 
-TEST(SceneProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
+TEST(BallFileProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
     const std::string Scene =
         "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n12 0.25 2.0 0.0 0.5 1.0 2.0 -1.0 0.0 0.02\n";
     XClient::TRunningProgram Run;
@@ -89,7 +89,7 @@ TEST(SceneProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
     EXPECT_EQ(Program.WaitForExit(30s), 0);
 }
 
-TEST(SceneProgram, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheProgramGoesOn) {
+TEST(BallFileProgram, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheProgramGoesOn) {
     XClient::TRunningProgram Run;
     ASSERT_TRUE(Run.Start({"missing.txt"}));
     XClient::TDisplay& Display = Run.Display;

@@ -17,10 +17,10 @@
 #include <sstream>
 
 #include "BallEngine.h"
+#include "BallFileActions.h"
+#include "BallFileWriter.h"
 #include "ControlWindowFixture.h"
 #include "CurrentFolder.h"
-#include "SceneActions.h"
-#include "SceneFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -75,13 +75,13 @@ void ChooseName(QFileDialog* Dialog, const QString& Name) {
     QTest::keyClick(Edit, Qt::Key_Return);
 }
 
-class SceneWindowTest : public ControlWindowTest {
+class BallFileActionsTest : public ControlWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Folder.Entered());
         ControlWindowTest::SetUp();
-        Scenes::InstallSceneActions(Form1);
-        Scenes::InstallSceneActions(Form2);
+        BallFiles::InstallBallFileActions(Form1);
+        BallFiles::InstallBallFileActions(Form2);
         Form1->Timer1->SetEnabled(false);  // the balls stay where they are
     }
     QString InFolder(const QString& Name) const { return Folder.FilePath(Name); }
@@ -97,7 +97,7 @@ protected:
     // Ctrl+O in the window, then the file Name chosen in the dialog.
     void OpenWithKeys(QWidget* Window, const QString& Name) {
         TDialogAnswer Answer([&](QFileDialog* Dialog) {
-            EXPECT_EQ(Dialog->windowTitle(), Scenes::OpenDialogCaption());
+            EXPECT_EQ(Dialog->windowTitle(), BallFiles::OpenDialogCaption());
             EXPECT_EQ(QDir(Dialog->directory()).canonicalPath(),
                       QDir(Folder.Path()).canonicalPath());
             ChooseName(Dialog, Name);
@@ -113,7 +113,7 @@ const char* NameOf(QWidget* Window) {
     return Window == Form1 ? "the visualizer" : "the control window";
 }
 
-TEST_F(SceneWindowTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
+TEST_F(BallFileActionsTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     BallEngine::AddBall(12, 0.125, 2, 0, 1, 0, 1.5, -0.0, 0, 0.25);
     for (QWidget* Window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2)}) {
@@ -138,7 +138,7 @@ TEST_F(SceneWindowTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
     EXPECT_EQ(BallEngine::BallCount(), 2);
 }
 
-TEST_F(SceneWindowTest, CancellingTheSaveDialogWritesNothing) {
+TEST_F(BallFileActionsTest, CancellingTheSaveDialogWritesNothing) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     TDialogAnswer Answer([](QFileDialog* Dialog) { QTest::keyClick(Dialog, Qt::Key_Escape); });
     PressControl(Form2, Qt::Key_S);
@@ -146,7 +146,7 @@ TEST_F(SceneWindowTest, CancellingTheSaveDialogWritesNothing) {
     EXPECT_TRUE(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(SceneWindowTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
+TEST_F(BallFileActionsTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
     Write("two.txt", TwoBalls);
     Click(Form2->Button2);  // one ball made by hand stays
     int Expected = 1;
@@ -160,7 +160,7 @@ TEST_F(SceneWindowTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
     }
 }
 
-TEST_F(SceneWindowTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCount) {
+TEST_F(BallFileActionsTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCount) {
     Write("bad.txt", BadSecondBall);
     Click(Form2->Button2);
     ASSERT_EQ(Form2->Label14->text(), "1");
@@ -169,7 +169,7 @@ TEST_F(SceneWindowTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCo
     EXPECT_EQ(Form2->Label14->text(), "1") << "not refreshed, as after the load button";
 }
 
-TEST_F(SceneWindowTest, TheLoadButtonStillReadsDataTxtOfTheCurrentFolder) {
+TEST_F(BallFileActionsTest, TheLoadButtonStillReadsDataTxtOfTheCurrentFolder) {
     Write("Data.txt", "7 0.1 1 1 1 1 0 0 0 0\n");
     Write("two.txt", TwoBalls);
     OpenWithKeys(Form2, "two.txt");
@@ -199,7 +199,7 @@ bool DropFiles(QWidget* Target, const QStringList& Paths) {
     return Drop.isAccepted();
 }
 
-TEST_F(SceneWindowTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
+TEST_F(BallFileActionsTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
     Write("two.txt", TwoBalls);
     const QString Before = Form2->Edit11->text();
     int Expected = 0;
@@ -216,20 +216,20 @@ TEST_F(SceneWindowTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
     EXPECT_EQ(BallEngine::BallCount(), Expected);
 }
 
-TEST_F(SceneWindowTest, BallsThatCannotBeSavedAreLeftOutAndABoxSaysHowMany) {
+TEST_F(BallFileActionsTest, BallsThatCannotBeSavedAreLeftOutAndABoxSaysHowMany) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, std::numeric_limits<double>::quiet_NaN(), 3, 0, 0);
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, 0, 0, -std::numeric_limits<double>::infinity(), 0);
-    EXPECT_EQ(ErrorBoxAfter([&] { Scenes::SaveScene(InFolder("kept.txt")); }),
+    EXPECT_EQ(ErrorBoxAfter([&] { BallFiles::SaveBallFile(InFolder("kept.txt")); }),
               QString::fromStdString(BallEngine::LeftOutMessage(2)));
     EXPECT_EQ(ReadFile(InFolder("kept.txt")), "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n");
 }
 
-TEST_F(SceneWindowTest, AFailedSaveShowsWhatFailedWithThePathAndKeepsTheOldFile) {
+TEST_F(BallFileActionsTest, AFailedSaveShowsWhatFailedWithThePathAndKeepsTheOldFile) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     ASSERT_TRUE(QDir(Folder.Path()).mkdir("folder.txt"));
     const QString Target = InFolder("folder.txt");
-    EXPECT_EQ(ErrorBoxAfter([&] { Scenes::SaveScene(Target); }),
+    EXPECT_EQ(ErrorBoxAfter([&] { BallFiles::SaveBallFile(Target); }),
               "Cannot save \"" + Target + "\": it is a folder.");
     EXPECT_TRUE(QFileInfo(Target).isDir());
 }
