@@ -43,8 +43,13 @@ TEST(BallFileLoadProgram, OnlyTheDialogsCloseBoxEndsALoad) {
     const auto Dialog = Display.WaitForWindow(DialogTitle, Program.Pid(), 30s);
     ASSERT_TRUE(Dialog) << "no progress dialog";
 
+    const XClient::TImage AtClose = Display.Grab(*Dialog);
     Display.Close(*Control);
-    EXPECT_FALSE(Program.WaitForExit(300ms)) << "the program ended during the load";
+    // The program has taken the close when the dialog shows more of the file read.
+    EXPECT_TRUE(XClient::WaitUntil(
+        [&] { return !Program.Running() || Display.Grab(*Dialog).Pixels != AtClose.Pixels; }, 60s))
+        << "the load stood still";
+    EXPECT_TRUE(Program.Running()) << "the program ended during the load";
     EXPECT_TRUE(Display.IsShown(*Dialog));
     EXPECT_TRUE(Display.IsShown(*Control));
 
