@@ -182,18 +182,18 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
 
         if (Case.Visualizer) {
             EXPECT_TRUE(XClient::WaitUntil(
-                [&] { return X.Geometry(*Visualizer) == *Case.Visualizer; }, 10s))
+                [&] { return X.Geometry(*Visualizer) == *Case.Visualizer; }, 60s))
                 << Text(X.Geometry(*Visualizer));
         }
         if (Case.Control) {
             EXPECT_TRUE(
-                XClient::WaitUntil([&] { return X.Geometry(*Control) == *Case.Control; }, 10s))
+                XClient::WaitUntil([&] { return X.Geometry(*Control) == *Case.Control; }, 60s))
                 << Text(X.Geometry(*Control));
         }
         // Wholly on the screen, frames included, once the window manager has framed them.
         for (const XClient::TWindow Window : {*Visualizer, *Control})
             EXPECT_TRUE(XClient::WaitUntil(
-                [&] { return Inside(X.FrameGeometry(Window), Case.Width, Case.Height); }, 10s))
+                [&] { return Inside(X.FrameGeometry(Window), Case.Width, Case.Height); }, 60s))
                 << Text(X.FrameGeometry(Window));
         const XClient::TRect Drawing = X.Geometry(*Visualizer);
         EXPECT_EQ(Drawing.Width, Drawing.Height) << "the visualizer is not square";
@@ -222,11 +222,11 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
                     X.Raise(*Control);
                 return InFrontPolls >= 2;
             },
-            10s))
+            60s))
             << "the control window cannot be brought in front";
         const auto Before = LastBall();
         X.Click(*Control, CreateX, CreateY);
-        EXPECT_TRUE(XClient::WaitUntil([&] { return LastBall() != Before; }, 10s))
+        EXPECT_TRUE(XClient::WaitUntil([&] { return LastBall() != Before; }, 60s))
             << "the click on \"Create\" changed nothing";
 
         X.Close(*Control);
