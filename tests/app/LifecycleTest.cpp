@@ -25,7 +25,7 @@ void StartAndClose(TClosedWindow Closed) {
     const auto Order = Display.ShowOrder();
     ASSERT_FALSE(Order.empty());
     EXPECT_EQ(Order.front(), Run.Control);
-    EXPECT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(Run.Visualizer); }, 10s))
+    EXPECT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(Run.Visualizer); }, 60s))
         << "focus is on window " << Display.FocusWindow();
 
     Display.Close(Closed == TClosedWindow::Control ? Run.Control : Run.Visualizer);

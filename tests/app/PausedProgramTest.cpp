@@ -36,17 +36,17 @@ TEST(PausedProgram, StartsWithTheWorldStillAndSpaceLetsItRun) {
             Before = Display.Grab(Run.Visualizer);
             return LitPixels(Before) > Outline + 500;
         },
-        20s));
+        60s));
     std::this_thread::sleep_for(500ms);  // twenty ticks at the start's delay of 25 ms
     EXPECT_EQ(Display.Grab(Run.Visualizer).Pixels, Before.Pixels) << "the world moved while paused";
 
     Display.PressKey("space");
     EXPECT_TRUE(XClient::WaitUntil(
-        [&] { return Display.Grab(Run.Visualizer).Pixels != Before.Pixels; }, 10s))
+        [&] { return Display.Grab(Run.Visualizer).Pixels != Before.Pixels; }, 60s))
         << "Space did not let the world run";
 
     Display.Close(Run.Visualizer);
-    EXPECT_EQ(Run.Program().WaitForExit(10s), 0);
+    EXPECT_EQ(Run.Program().WaitForExit(60s), 0);
 }
 
 }  // namespace

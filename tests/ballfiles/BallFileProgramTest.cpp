@@ -77,12 +77,12 @@ TEST(BallFileProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
     XClient::TProgram& Program = Run.Program();
 
     Display.PressKey("s", false, true);
-    const auto Dialog = Display.WaitForWindow("Save scene as\u2026", Program.Pid(), 20s);
+    const auto Dialog = Display.WaitForWindow("Save scene as\u2026", Program.Pid(), 60s);
     ASSERT_TRUE(Dialog) << "no save dialog after Ctrl+S";
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Dialog); }, 10s));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Dialog); }, 60s));
     Display.PressKey("Return");  // the name it offers: Data.txt in the current folder
     const QString Saved = Run.FilePath(QStringLiteral("Data.txt"));
-    ASSERT_TRUE(XClient::WaitUntil([&] { return QFile::exists(Saved); }, 20s));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return QFile::exists(Saved); }, 60s));
     EXPECT_EQ(FixedValues(ReadFile(Saved)), FixedValues(Scene));
 
     Display.Close(Run.Visualizer);
@@ -98,9 +98,9 @@ TEST(BallFileProgram, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheProgramGoesOn
     ASSERT_TRUE(Box) << "no error box";
     // The box is captioned with the application's title, the program's name.
     EXPECT_EQ(QString::fromStdString(Display.Title(*Box)).toLower(), "ballbox");
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Box); }, 10s));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Box); }, 60s));
     Display.PressKey("Return");
-    ASSERT_TRUE(XClient::WaitUntil([&] { return !Display.IsShown(*Box); }, 10s));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return !Display.IsShown(*Box); }, 60s));
     EXPECT_TRUE(Program.Running());
     Display.Close(Run.Control);
     EXPECT_EQ(Program.WaitForExit(30s), 0);

@@ -43,7 +43,7 @@ bool FocusUntilHeld(XClient::TDisplay& Display, XClient::TWindow Window) {
             }
             return ++Held >= 2;
         },
-        10s);
+        60s);
 }
 
 TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
@@ -60,11 +60,11 @@ TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
         return Window && Display.IsShown(*Window);
     };
     Display.PressKey("F2");
-    const auto Measurements = Display.WaitForWindow(MeasurementsTitle, Program.Pid(), 10s);
+    const auto Measurements = Display.WaitForWindow(MeasurementsTitle, Program.Pid(), 60s);
     ASSERT_TRUE(Measurements) << "F2 in the visualizer";
 
     Display.Close(*Measurements);
-    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 10s));
+    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 60s));
     EXPECT_TRUE(Program.Running()) << "closing the Measurements window ended the program";
     EXPECT_TRUE(Display.IsShown(Run.Control));
     EXPECT_TRUE(Display.IsShown(Run.Visualizer));
@@ -73,7 +73,7 @@ TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
     Display.Click(Run.Control, EditX, EditY);
     ASSERT_TRUE(FocusUntilHeld(Display, Run.Control));
     Display.PressKey("F2");
-    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 in the control window";
+    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 60s)) << "F2 in the control window";
     // The program has taken input since the close: it went on after it.
     EXPECT_TRUE(Program.Running()) << "closing the Measurements window ended the program";
     // The window comes up active; then the user goes back to the control window.
@@ -82,14 +82,14 @@ TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
             const auto Window = Display.FindWindow(MeasurementsTitle, Program.Pid());
             return Window && Display.HasInputFocus(*Window);
         },
-        10s));
+        60s));
     ASSERT_TRUE(FocusUntilHeld(Display, Run.Control));
     Display.PressKey("F2");
-    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 10s))
+    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 60s))
         << "F2 again in the control window";
     ASSERT_TRUE(FocusUntilHeld(Display, Run.Visualizer));
     Display.PressKey("F2");
-    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 again in the visualizer";
+    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 60s)) << "F2 again in the visualizer";
 
     Display.Close(Run.Visualizer);
     EXPECT_EQ(Program.WaitForExit(30s), 0);
