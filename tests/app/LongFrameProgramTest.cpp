@@ -80,8 +80,10 @@ TEST_P(ClosingInALongFrame, EndsTheProgramWithinASecondWithCodeZero) {
     EXPECT_LT(Took, 1s);
 #else
     // The sanitizers' own work at exit (the leak check) comes on top of the program's end,
-    // and takes the longer the busier the machine: the end is when the windows go.
-    EXPECT_LT(WindowsGone, 5s);
+    // and takes the longer the busier the machine: the end is when the windows go. The frame
+    // the close abandons would run for well over half a minute in this build, and longer
+    // still on a busy machine, so the bound tells an abandoned frame from a finished one.
+    EXPECT_LT(WindowsGone, 20s);
 #endif
     RecordProperty(
         "exit_ms",
