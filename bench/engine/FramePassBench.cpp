@@ -1,12 +1,12 @@
 // The frame pass without drawing (the GL table left as no-ops): the indexed pass against
-// the hand-over pass it replaced and the plain pair loops, on sparse scenes of growing
-// size, on a dense scene and on piles of balls at the bottom of the box.
+// the plain pair loops, on sparse scenes of growing size, on a dense scene and on piles of
+// balls at the bottom of the box.
 //
 // Every iteration starts from the same snapshot of the scene (taken after a few frames,
 // so that the balls are under way, or once a pile has settled) and times a few frames;
 // the figure is the time of one frame. A new pile is timed at its first frame, just
 // after its balls were made, and a pile of 3,000 also after 1, 10 and 100 frames, to show
-// when the hand-over pass hands over. Beside it: the contacts resolved per frame, the
+// how the cost changes as it settles. Beside it: the contacts resolved per frame, the
 // time per contact, and the time against a budget of 0.25 us per contact resolved plus
 // 0.1 us per ball stepped.
 #include <benchmark/benchmark.h>
@@ -20,7 +20,6 @@
 
 #include "BallEngine.h"
 #include "BenchScenes.h"
-#include "HandOverPass.h"
 #include "LiteralPass.h"
 
 namespace {
@@ -29,7 +28,7 @@ using namespace BallEngine;
 
 constexpr int WarmUpFrames = 20;
 constexpr int TimedFrames = 4;
-// A pile is timed over one frame: the hand-over pass takes many seconds per frame.
+// A pile is timed over one frame: a full box resolves up to millions of contacts in it.
 constexpr int PileTimedFrames = 1;
 // Beyond 3,000 balls of radius 0.1 the box is full from the first frames and a frame
 // resolves tens of millions of contacts: 500 frames of settling would take hours.
@@ -144,7 +143,7 @@ void Dense(benchmark::State& State, void (*Frame)()) {
     RunFrames(State, Snapshot, Frame);
 }
 
-// Piles are made once per size and age and shared by the indexed and the hand-over runs.
+// Piles are made once per size and age.
 void PileAfter(benchmark::State& State, void (*Frame)(), int Count, int Settling) {
     static std::vector<std::pair<std::pair<int, int>, TSnapshot>> Made;
     const std::pair Key{Count, Settling};
@@ -173,9 +172,6 @@ void PileAtAge(benchmark::State& State, void (*Frame)()) {
 void BM_SparseIndexed(benchmark::State& State) {
     Sparse(State, AdvanceAndDrawBalls);
 }
-void BM_SparseHandOver(benchmark::State& State) {
-    Sparse(State, HandOverAdvanceAndDrawBalls);
-}
 void BM_SparseLiteral(benchmark::State& State) {
     Sparse(State, LiteralAdvanceAndDrawBalls);
 }
@@ -185,40 +181,20 @@ void BM_SameCoverIndexed(benchmark::State& State) {
 void BM_DenseIndexed(benchmark::State& State) {
     Dense(State, AdvanceAndDrawBalls);
 }
-void BM_DenseHandOver(benchmark::State& State) {
-    Dense(State, HandOverAdvanceAndDrawBalls);
-}
 void BM_DenseLiteral(benchmark::State& State) {
     Dense(State, LiteralAdvanceAndDrawBalls);
 }
 void BM_PileIndexed(benchmark::State& State) {
     Pile(State, AdvanceAndDrawBalls);
 }
-void BM_PileHandOver(benchmark::State& State) {
-    Pile(State, HandOverAdvanceAndDrawBalls);
-}
 void BM_NewPileIndexed(benchmark::State& State) {
     Pile(State, AdvanceAndDrawBalls, false);
-}
-void BM_NewPileHandOver(benchmark::State& State) {
-    Pile(State, HandOverAdvanceAndDrawBalls, false);
 }
 void BM_PileAgeIndexed(benchmark::State& State) {
     PileAtAge(State, AdvanceAndDrawBalls);
 }
-void BM_PileAgeHandOver(benchmark::State& State) {
-    PileAtAge(State, HandOverAdvanceAndDrawBalls);
-}
 
 BENCHMARK(BM_SparseIndexed)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SparseHandOver)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
@@ -239,16 +215,8 @@ BENCHMARK(BM_SameCoverIndexed)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DenseIndexed)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DenseHandOver)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DenseLiteral)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PileIndexed)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PileHandOver)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(3000)
@@ -261,19 +229,7 @@ BENCHMARK(BM_NewPileIndexed)
     ->Arg(3000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NewPileHandOver)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PileAgeIndexed)
-    ->Args({3000, 1})
-    ->Args({3000, 10})
-    ->Args({3000, 100})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PileAgeHandOver)
     ->Args({3000, 1})
     ->Args({3000, 10})
     ->Args({3000, 100})

@@ -1,6 +1,5 @@
 // Randomized scenes from fixed seeds, run for many frames by the production frame pass
-// (and by the hand-over pass kept for comparison) and by the plain pair loops, compared
-// bit for bit after every frame, with balls added, removed, cleared and moved and
+// and by the plain pair loops, compared bit for bit after every frame, with balls added, removed, cleared and moved and
 // parameters changed in between; and the pile of balls that the control window's
 // defaults make, from its fall to its settled heap.
 #include <bit>
@@ -46,14 +45,8 @@ enum class TKind {
     Mixed,    // a few very large balls among small ones
 };
 
-// Which pass is compared with the plain loops: the production pass, or the hand-over
-// pass driven as it comes, always through its index, or handing over to the pair loop
-// early and at varying points.
-enum class TDrive { Production, AsItComes, IndexOnly, EarlyHandover, Varying };
-
 struct TScene {
     TKind Kind;
-    TDrive Drive;
     std::uint64_t Seed;
 };
 
@@ -71,22 +64,6 @@ std::string KindName(TKind Kind) {
             return "Odd";
         case TKind::Mixed:
             return "Mixed";
-    }
-    return "";
-}
-
-std::string DriveName(TDrive Drive) {
-    switch (Drive) {
-        case TDrive::Production:
-            return "Production";
-        case TDrive::AsItComes:
-            return "HandOverAsItComes";
-        case TDrive::IndexOnly:
-            return "HandOverIndexOnly";
-        case TDrive::EarlyHandover:
-            return "HandOverEarly";
-        case TDrive::Varying:
-            return "HandOverVarying";
     }
     return "";
 }
@@ -192,26 +169,6 @@ protected:
         }
     }
 
-    void ApplyDrive(TDraws& Draw, TDrive Drive) {
-        switch (Drive) {
-            case TDrive::Production:
-            case TDrive::AsItComes:
-                HandOverTuning = {};
-                break;
-            case TDrive::IndexOnly:
-                HandOverTuning = {.WorkRatio = Inf, .MinBalls = 2};
-                break;
-            case TDrive::EarlyHandover:
-                HandOverTuning = {.WorkRatio = 0.002, .MinBalls = 2};
-                break;
-            case TDrive::Varying: {
-                const double Ratios[] = {0, 1e-4, 0.003, 0.01, 0.05, 0.5, Inf};
-                HandOverTuning = {.WorkRatio = Draw.Pick(Ratios), .MinBalls = 2};
-                break;
-            }
-        }
-    }
-
     void ChangeBetweenFrames(TDraws& Draw, TKind Kind) {
         if (Draw.Chance(0.08)) {
             for (int Added = Draw.Below(4); Added >= 0; --Added) {
@@ -258,10 +215,6 @@ protected:
             (Field == 0 ? Ball->X : Field == 1 ? Ball->Y : Ball->Radius) = Value;
         });
     }
-
-    const TPasses& PassesOf(TDrive Drive) const {
-        return Drive == TDrive::Production ? ProductionPasses : HandOverPasses;
-    }
 };
 
 TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
@@ -276,13 +229,12 @@ TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
         AddRandomBall(Draw, Scene.Kind);
     }
     for (int Frame = 0; Frame < Frames; ++Frame) {
-        ApplyDrive(Draw, Scene.Drive);
         if (Draw.Chance(0.03)) {
-            RunPass(Production, Literal, PassesOf(Scene.Drive));
+            RunPass(Production, Literal);
             const std::string Found = Difference(Production, Literal);
             ASSERT_TRUE(Found.empty()) << "standalone pass before frame " << Frame << ": " << Found;
         }
-        RunFrame(Production, Literal, PassesOf(Scene.Drive));
+        RunFrame(Production, Literal);
         const std::string Found = Difference(Production, Literal);
         ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
         ChangeBetweenFrames(Draw, Scene.Kind);
@@ -293,20 +245,19 @@ std::vector<TScene> Scenes() {
     std::vector<TScene> All;
     const TKind Kinds[] = {TKind::Sparse,  TKind::Crowded, TKind::Dense,
                            TKind::Aligned, TKind::Odd,     TKind::Mixed};
-    const TDrive Drives[] = {TDrive::Production, TDrive::Production,    TDrive::AsItComes,
-                             TDrive::IndexOnly,  TDrive::EarlyHandover, TDrive::Varying};
+    // Two seeds of each kind, six apart from one kind to the next.
     std::uint64_t Seed = 20261221;
     for (const TKind Kind : Kinds) {
-        for (const TDrive Drive : Drives) {
-            All.push_back({Kind, Drive, Seed++});
-        }
+        All.push_back({Kind, Seed});
+        All.push_back({Kind, Seed + 1});
+        Seed += 6;
     }
     return All;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(Scenes()),
                          [](const auto& Info) {
-                             return KindName(Info.param.Kind) + DriveName(Info.param.Drive) +
+                             return KindName(Info.param.Kind) + "Production" +
                                     std::to_string(Info.param.Seed);
                          });
 

@@ -1,7 +1,6 @@
 // Small hand-made scenes at the edges of the contact index, each run by the production
-// passes (and the hand-over passes kept for comparison) and by the plain pair loops and
-// compared bit for bit: pairs that come into contact behind or ahead of the walk,
-// hand-over to the pair loop at any point, balls that cannot be placed in the grid,
+// passes and by the plain pair loops and compared bit for bit: pairs that come into
+// contact behind or ahead of the walk, balls that cannot be placed in the grid,
 // exact touches on cell borders, crowded cells, and distances at the border of the
 // contact test.
 #include <cmath>
@@ -138,69 +137,35 @@ const TSceneCase SceneCases[] = {
      0},
 };
 
-// Which passes a case runs through: the production passes, and the hand-over passes as
-// they come, always through the index, and handing over after each possible amount of
-// bookkeeping.
-struct TDrive {
-    const TPasses* Passes;
-    THandOverTuning Tuning;
-};
-const TDrive Drives[] = {
-    {&ProductionPasses, {}},
-    {&HandOverPasses, {}},
-    {&HandOverPasses, {.WorkRatio = Inf, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 0, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 0.3, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 1, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 3, .MinBalls = 2}},
-};
-
-std::string DriveName(const TDrive& Drive) {
-    if (Drive.Passes == &ProductionPasses) {
-        return "production";
-    }
-    return "hand-over at ratio " + std::to_string(Drive.Tuning.WorkRatio);
-}
-
 class IndexedPassTest : public TwoWorldsTest, public ::testing::WithParamInterface<TSceneCase> {};
 
 TEST_P(IndexedPassTest, FramesMatchThePlainLoops) {
     const TSceneCase& Case = GetParam();
-    for (const TDrive& Drive : Drives) {
-        HandOverTuning = Drive.Tuning;
-        OffsetX = Case.OffsetX;
-        OffsetY = Case.OffsetY;
-        Gravity = Case.Gravity;
-        ExtendedPhysics = Case.ExtendedPhysics;
-        for (const TBallValues& Ball : Case.Balls) {
-            AddToBoth(Ball);
-        }
-        for (int Frame = 0; Frame < Case.Frames; ++Frame) {
-            RunFrame(Production, Literal, *Drive.Passes);
-            const std::string Found = Difference(Production, Literal);
-            ASSERT_TRUE(Found.empty()) << DriveName(Drive) << " frame " << Frame << ": " << Found;
-        }
-        Production.Free();
-        Literal.Free();
+    OffsetX = Case.OffsetX;
+    OffsetY = Case.OffsetY;
+    Gravity = Case.Gravity;
+    ExtendedPhysics = Case.ExtendedPhysics;
+    for (const TBallValues& Ball : Case.Balls) {
+        AddToBoth(Ball);
+    }
+    for (int Frame = 0; Frame < Case.Frames; ++Frame) {
+        RunFrame(Production, Literal);
+        const std::string Found = Difference(Production, Literal);
+        ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
     }
 }
 
 TEST_P(IndexedPassTest, StandalonePassesMatchThePlainLoop) {
     const TSceneCase& Case = GetParam();
-    for (const TDrive& Drive : Drives) {
-        HandOverTuning = Drive.Tuning;
-        OffsetX = Case.OffsetX;
-        OffsetY = Case.OffsetY;
-        for (const TBallValues& Ball : Case.Balls) {
-            AddToBoth(Ball);
-        }
-        for (int Pass = 0; Pass < 5; ++Pass) {
-            RunPass(Production, Literal, *Drive.Passes);
-            const std::string Found = Difference(Production, Literal);
-            ASSERT_TRUE(Found.empty()) << DriveName(Drive) << " pass " << Pass << ": " << Found;
-        }
-        Production.Free();
-        Literal.Free();
+    OffsetX = Case.OffsetX;
+    OffsetY = Case.OffsetY;
+    for (const TBallValues& Ball : Case.Balls) {
+        AddToBoth(Ball);
+    }
+    for (int Pass = 0; Pass < 5; ++Pass) {
+        RunPass(Production, Literal);
+        const std::string Found = Difference(Production, Literal);
+        ASSERT_TRUE(Found.empty()) << "pass " << Pass << ": " << Found;
     }
 }
 

@@ -1,6 +1,5 @@
-// Two copies of one scene, run side by side: one by the production passes (or the
-// hand-over passes kept for comparison), one by the plain pair loops, and compared bit
-// for bit.
+// Two copies of one scene, run side by side: one by the production passes, one by the
+// plain pair loops, and compared bit for bit.
 #pragma once
 
 #include <bit>
@@ -13,7 +12,6 @@
 #include "BallEngine.h"
 #include "EngineFixture.h"
 #include "GlBinding.h"
-#include "HandOverPass.h"
 #include "LiteralPass.h"
 #include "Spheres.h"
 
@@ -162,25 +160,14 @@ inline std::string Difference(const TWorld& Production, const TWorld& Literal) {
     return {};
 }
 
-// The frame pass and the standalone collision pass that a copy is run by.
-struct TPasses {
-    void (*Frame)();
-    void (*Collisions)();
-};
-inline constexpr TPasses ProductionPasses{BallEngine::AdvanceAndDrawBalls,
-                                          BallEngine::ResolveCollisions};
-inline constexpr TPasses HandOverPasses{BallEngine::HandOverAdvanceAndDrawBalls,
-                                        BallEngine::HandOverResolveCollisions};
-
 // Runs one frame, or one standalone collision pass, in each copy.
-inline void RunFrame(TWorld& Production, TWorld& Literal,
-                     const TPasses& Passes = ProductionPasses) {
+inline void RunFrame(TWorld& Production, TWorld& Literal) {
     for (TWorld* World : {&Production, &Literal}) {
         World->Drawn.clear();
         TDrawRecorder::Sink = &World->Drawn;
         World->Enter();
         if (World == &Production) {
-            Passes.Frame();
+            BallEngine::AdvanceAndDrawBalls();
         } else {
             BallEngine::LiteralAdvanceAndDrawBalls();
         }
@@ -189,17 +176,16 @@ inline void RunFrame(TWorld& Production, TWorld& Literal,
     TDrawRecorder::Sink = nullptr;
 }
 
-inline void RunPass(TWorld& Production, TWorld& Literal, const TPasses& Passes = ProductionPasses) {
+inline void RunPass(TWorld& Production, TWorld& Literal) {
     Production.Enter();
-    Passes.Collisions();
+    BallEngine::ResolveCollisions();
     Production.Leave();
     Literal.Enter();
     BallEngine::LiteralResolveCollisions();
     Literal.Leave();
 }
 
-// A fixture holding the two copies; it frees both and puts back the GL table and the
-// hand-over index's tuning.
+// A fixture holding the two copies; it frees both and puts back the GL table.
 class TwoWorldsTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -210,7 +196,6 @@ protected:
         Production.Free();
         Literal.Free();
         TDrawRecorder::Remove();
-        BallEngine::HandOverTuning = {};
         EngineTest::TearDown();
     }
 
