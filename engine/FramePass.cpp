@@ -1,6 +1,7 @@
-// The frame pass: one walk over the list that resolves collisions before each ball's
-// step, moves the ball and draws it, newest ball first. The collision passes go through
-// the contact index, which gives the same results as testing every pair.
+// The passes over the list that go through the contact index, which gives the same
+// results as testing every pair: the collision pass on its own, and the frame pass, one
+// walk over the list that resolves collisions before each ball's step, moves the ball and
+// draws it, newest ball first.
 #include "BallEngine.h"
 #include "ContactIndex.h"
 #include "FrameHook.h"
@@ -13,6 +14,15 @@ namespace {
 // Kept between frames: taken anew when the list or a ball's place has changed in between.
 TContactIndex FrameIndex;
 }  // namespace
+
+void ResolveCollisions() {
+    if (BallCount() < 2) {
+        return;
+    }
+    static TContactIndex Index;
+    Index.Rebuild();
+    Index.ResolvePass();
+}
 
 void AdvanceAndDrawBalls() {
     if (BallHead == nullptr) {

@@ -1,7 +1,7 @@
 // Randomized scenes from fixed seeds, run for many frames by the production frame pass
-// and by the plain pair loops, compared bit for bit after every frame, with balls added, removed, cleared and moved and
-// parameters changed in between; and the pile of balls that the control window's
-// defaults make, from its fall to its settled heap.
+// and by the plain pair loops, compared bit for bit after every frame, with balls added, removed,
+// cleared and moved and parameters changed in between; and the pile of balls that the control
+// window's defaults make, from its fall to its settled heap.
 #include <bit>
 #include <cmath>
 #include <limits>
