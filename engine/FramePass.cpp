@@ -5,8 +5,6 @@
 #include "BallEngine.h"
 #include "ContactIndex.h"
 #include "FrameHook.h"
-#include "GlBinding.h"
-#include "Spheres.h"
 
 namespace BallEngine {
 
@@ -53,26 +51,6 @@ void AdvanceAndDrawBalls() {
         throw;
     }
     CurrentBall = nullptr;
-}
-
-void DrawBalls() {
-    for (TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
-        DrawBall(Ball);
-    }
-}
-
-void DrawBall(TBall* Ball) {
-    using GlBinding::Gl;
-    Gl.glPushMatrix();
-    Gl.glTranslatef(static_cast<float>(Ball->X), static_cast<float>(Ball->Y), 0.0f);
-    Gl.glColor3f(static_cast<float>(Ball->ColorR), static_cast<float>(Ball->ColorG),
-                 static_cast<float>(Ball->ColorB));
-    if (WireMode) {
-        Spheres::WireSphere(Ball->Radius, Ball->Polygons, Ball->Polygons);
-    } else {
-        Spheres::SolidSphere(Ball->Radius, Ball->Polygons, Ball->Polygons);
-    }
-    Gl.glPopMatrix();
 }
 
 }  // namespace BallEngine

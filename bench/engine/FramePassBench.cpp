@@ -1,4 +1,4 @@
-// The frame pass without drawing (the GL table left as no-ops): the indexed pass against
+// The frame pass with no ball drawer set, so without drawing: the indexed pass against
 // the plain pair loops, on sparse scenes of growing size, on a dense scene and on piles of
 // balls at the bottom of the box.
 //
