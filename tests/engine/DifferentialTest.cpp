@@ -1,4 +1,4 @@
-// Randomized scenes from fixed seeds, run for many frames by the production frame pass
+// Randomized worlds from fixed seeds, run for many frames by the production frame pass
 // and by the plain pair loops, compared bit for bit after every frame, with balls added, removed,
 // cleared and moved and parameters changed in between; and the pile of balls that the control
 // window's defaults make, from its fall to its settled heap.
@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "BenchScenes.h"
-#include "SceneWorlds.h"
+#include "TwoWorlds.h"
+#include "Worlds.h"
 
 using namespace BallEngine;
 using namespace EngineTesting;
@@ -28,7 +28,7 @@ constexpr int MoreBalls = 80;
 constexpr int PileBalls = 300;
 constexpr int PileFrames = 800;
 #else
-// Sanitizer and debug builds: a shorter run of the same kinds of scenes.
+// Sanitizer and debug builds: a shorter run of the same kinds of worlds.
 constexpr int Frames = 100;
 constexpr int FewestBalls = 30;
 constexpr int MoreBalls = 60;
@@ -45,7 +45,7 @@ enum class TKind {
     Mixed,    // a few very large balls among small ones
 };
 
-struct TScene {
+struct TRandomWorld {
     TKind Kind;
     std::uint64_t Seed;
 };
@@ -68,7 +68,7 @@ std::string KindName(TKind Kind) {
     return "";
 }
 
-// Draws of its own, so that scenes do not depend on the library's distributions.
+// Draws of its own, so that worlds do not depend on the library's distributions.
 class TDraws {
 public:
     explicit TDraws(std::uint64_t Seed) : Engine(Seed) {}
@@ -90,7 +90,7 @@ const double OddValues[] = {QuietNaN, NegativeNaN, PayloadNaN, Inf,     -Inf, 0.
 const double OddRadii[] = {QuietNaN, PayloadNaN, Inf, -Inf, 0.0, -0.0, -0.2, 6, 5, 1e300, 1e-310};
 const double OddOffsets[] = {0.05, 0.0, -0.0, -0.05, 1e300, -1e300, QuietNaN, Inf, -Inf, 3, 1e-300};
 
-class DifferentialTest : public TwoWorldsTest, public ::testing::WithParamInterface<TScene> {
+class DifferentialTest : public TwoWorldsTest, public ::testing::WithParamInterface<TRandomWorld> {
 protected:
     void AddRandomBall(TDraws& Draw, TKind Kind) {
         double Radius = 0.05, X = 0, Y = 0, SpeedX = 0, SpeedY = 0;
@@ -218,15 +218,15 @@ protected:
 };
 
 TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
-    const TScene& Scene = GetParam();
-    TDraws Draw(Scene.Seed);
-    if (Scene.Kind == TKind::Odd) {
-        ChangeParameter(Draw, Scene.Kind);
-        ChangeParameter(Draw, Scene.Kind);
+    const TRandomWorld& World = GetParam();
+    TDraws Draw(World.Seed);
+    if (World.Kind == TKind::Odd) {
+        ChangeParameter(Draw, World.Kind);
+        ChangeParameter(Draw, World.Kind);
     }
     const int Start = FewestBalls + Draw.Below(MoreBalls);
     for (int Added = 0; Added < Start; ++Added) {
-        AddRandomBall(Draw, Scene.Kind);
+        AddRandomBall(Draw, World.Kind);
     }
     for (int Frame = 0; Frame < Frames; ++Frame) {
         if (Draw.Chance(0.03)) {
@@ -237,12 +237,12 @@ TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
         RunFrame(Production, Literal);
         const std::string Found = Difference(Production, Literal);
         ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
-        ChangeBetweenFrames(Draw, Scene.Kind);
+        ChangeBetweenFrames(Draw, World.Kind);
     }
 }
 
-std::vector<TScene> Scenes() {
-    std::vector<TScene> All;
+std::vector<TRandomWorld> RandomWorlds() {
+    std::vector<TRandomWorld> All;
     const TKind Kinds[] = {TKind::Sparse,  TKind::Crowded, TKind::Dense,
                            TKind::Aligned, TKind::Odd,     TKind::Mixed};
     // Two seeds of each kind, six apart from one kind to the next.
@@ -255,7 +255,7 @@ std::vector<TScene> Scenes() {
     return All;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(Scenes()),
+INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(RandomWorlds()),
                          [](const auto& Info) {
                              return KindName(Info.param.Kind) + "Production" +
                                     std::to_string(Info.param.Seed);
@@ -277,13 +277,10 @@ class PileTest : public TwoWorldsTest, public ::testing::WithParamInterface<TPil
 
 TEST_P(PileTest, SettlingFramesMatchThePlainLoopsBitForBit) {
     const TPile& Pile = GetParam();
-    BenchScenes::MakePile(
-        Pile.Balls,
-        [this](std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
-               double ColorB, double X, double Y, double SpeedX, double SpeedY) {
-            AddToBoth(Polygons, Radius, Weight, ColorR, ColorG, ColorB, X, Y, SpeedX, SpeedY);
-        },
-        Pile.Radius);
+    for (const Worlds::TNewBall& Ball : Worlds::PileBalls(Pile.Balls, Pile.Radius)) {
+        AddToBoth(Ball.Polygons, Ball.Radius, Ball.Weight, Ball.ColorR, Ball.ColorG, Ball.ColorB,
+                  Ball.X, Ball.Y, Ball.SpeedX, Ball.SpeedY);
+    }
     std::int32_t Contacts = 0;
     for (int Frame = 0; Frame < Pile.Frames; ++Frame) {
         const std::int32_t Before = Production.Count;

@@ -1,4 +1,4 @@
-// Small hand-made scenes at the edges of the contact index, each run by the production
+// Small hand-made worlds at the edges of the contact index, each run by the production
 // passes and by the plain pair loops and compared bit for bit: pairs that come into
 // contact behind or ahead of the walk, balls that cannot be placed in the grid,
 // exact touches on cell borders, crowded cells, and distances at the border of the
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "SceneWorlds.h"
+#include "TwoWorlds.h"
 
 using namespace BallEngine;
 using namespace EngineTesting;
@@ -18,7 +18,7 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-struct TSceneCase {
+struct TWorldCase {
     std::string Name;
     std::vector<TBallValues> Balls;  // oldest first
     double OffsetX = 0.05;
@@ -29,11 +29,11 @@ struct TSceneCase {
 };
 
 // Cases are shown by their name; the test name already carries it.
-void PrintTo(const TSceneCase& Case, std::ostream* Out) {
+void PrintTo(const TWorldCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-const TSceneCase SceneCases[] = {
+const TWorldCase WorldCases[] = {
     // The nudge of the pair (0, 2) creates (0, 1), behind the walk, and (2, 3), ahead.
     {"ContactsCreatedBehindAndAheadOfTheWalk",
      {{.Radius = 0.3, .X = 1.2},
@@ -137,10 +137,10 @@ const TSceneCase SceneCases[] = {
      0},
 };
 
-class IndexedPassTest : public TwoWorldsTest, public ::testing::WithParamInterface<TSceneCase> {};
+class IndexedPassTest : public TwoWorldsTest, public ::testing::WithParamInterface<TWorldCase> {};
 
 TEST_P(IndexedPassTest, FramesMatchThePlainLoops) {
-    const TSceneCase& Case = GetParam();
+    const TWorldCase& Case = GetParam();
     OffsetX = Case.OffsetX;
     OffsetY = Case.OffsetY;
     Gravity = Case.Gravity;
@@ -156,7 +156,7 @@ TEST_P(IndexedPassTest, FramesMatchThePlainLoops) {
 }
 
 TEST_P(IndexedPassTest, StandalonePassesMatchThePlainLoop) {
-    const TSceneCase& Case = GetParam();
+    const TWorldCase& Case = GetParam();
     OffsetX = Case.OffsetX;
     OffsetY = Case.OffsetY;
     for (const TBallValues& Ball : Case.Balls) {
@@ -169,7 +169,7 @@ TEST_P(IndexedPassTest, StandalonePassesMatchThePlainLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, IndexedPassTest, ::testing::ValuesIn(SceneCases),
+INSTANTIATE_TEST_SUITE_P(Worlds, IndexedPassTest, ::testing::ValuesIn(WorldCases),
                          [](const auto& Info) { return Info.param.Name; });
 
 // The first pass of a frame resolves a contact that the newest ball's nudge creates

@@ -1,4 +1,4 @@
-// Two copies of one scene, run side by side: one by the production passes, one by the
+// Two copies of one world, run side by side: one by the production passes, one by the
 // plain pair loops, and compared bit for bit.
 #pragma once
 
