@@ -8,23 +8,34 @@ double Unit(std::mt19937_64& Engine) {
     return static_cast<double>(Engine() >> 11) * 0x1.0p-53;
 }
 
+namespace {
+
+// A ball of the given polygons and radius at a random place up to Room from the centre on
+// each axis, with a random speed of up to MaxSpeed on each axis, colour and weight from
+// 0.5 to 2. The draws are taken last argument of AddBall first.
+TNewBall RandomBall(std::mt19937_64& Engine, std::int32_t Polygons, double Radius, double Room,
+                    double MaxSpeed) {
+    TNewBall Ball{.Polygons = Polygons, .Radius = Radius};
+    Ball.SpeedY = MaxSpeed * (2 * Unit(Engine) - 1);
+    Ball.SpeedX = MaxSpeed * (2 * Unit(Engine) - 1);
+    Ball.Y = Room * (2 * Unit(Engine) - 1);
+    Ball.X = Room * (2 * Unit(Engine) - 1);
+    Ball.ColorB = Unit(Engine);
+    Ball.ColorG = Unit(Engine);
+    Ball.ColorR = Unit(Engine);
+    Ball.Weight = 0.5 + 1.5 * Unit(Engine);
+    return Ball;
+}
+
+}  // namespace
+
 TBalls RandomBalls(int Count, double MinRadius, double MaxRadius) {
     std::mt19937_64 Engine(12345 + Count);
     TBalls Balls;
     Balls.reserve(Count);
     for (int Index = 0; Index < Count; ++Index) {
-        TNewBall Ball{.Polygons = 20};
-        Ball.Radius = MinRadius + (MaxRadius - MinRadius) * Unit(Engine);
-        const double Room = 5 - Ball.Radius;
-        Ball.SpeedY = 0.05 * (2 * Unit(Engine) - 1);
-        Ball.SpeedX = 0.05 * (2 * Unit(Engine) - 1);
-        Ball.Y = Room * (2 * Unit(Engine) - 1);
-        Ball.X = Room * (2 * Unit(Engine) - 1);
-        Ball.ColorB = Unit(Engine);
-        Ball.ColorG = Unit(Engine);
-        Ball.ColorR = Unit(Engine);
-        Ball.Weight = 0.5 + 1.5 * Unit(Engine);
-        Balls.push_back(Ball);
+        const double Radius = MinRadius + (MaxRadius - MinRadius) * Unit(Engine);
+        Balls.push_back(RandomBall(Engine, 20, Radius, 5 - Radius, 0.05));
     }
     return Balls;
 }
@@ -52,16 +63,7 @@ TBalls SpreadBalls(int Count, std::int32_t Polygons, double Radius, double MaxSp
     TBalls Balls;
     Balls.reserve(Count);
     for (int Index = 0; Index < Count; ++Index) {
-        TNewBall Ball{.Polygons = Polygons, .Radius = Radius};
-        Ball.SpeedY = MaxSpeed * (2 * Unit(Engine) - 1);
-        Ball.SpeedX = MaxSpeed * (2 * Unit(Engine) - 1);
-        Ball.Y = 4.9 * (2 * Unit(Engine) - 1);
-        Ball.X = 4.9 * (2 * Unit(Engine) - 1);
-        Ball.ColorB = Unit(Engine);
-        Ball.ColorG = Unit(Engine);
-        Ball.ColorR = Unit(Engine);
-        Ball.Weight = 0.5 + 1.5 * Unit(Engine);
-        Balls.push_back(Ball);
+        Balls.push_back(RandomBall(Engine, Polygons, Radius, 4.9, MaxSpeed));
     }
     return Balls;
 }
