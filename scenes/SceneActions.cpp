@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMimeData>
@@ -14,6 +13,7 @@
 
 #include "BallEngine.h"
 #include "BallFileLoad.h"
+#include "FileName.h"
 #include "SceneFile.h"
 #include "Shell.h"
 #include "Unit2.h"
@@ -24,10 +24,6 @@ namespace {
 
 const QString BallFileFilters = QStringLiteral("Ball files (*.txt);;All files (*)");
 
-std::string NativePath(const QString& Path) {
-    return QFile::encodeName(Path).toStdString();
-}
-
 // The local files a drag carries, in their order.
 QStringList DroppedFiles(const QMimeData* Data) {
     QStringList Files;
@@ -36,7 +32,7 @@ QStringList DroppedFiles(const QMimeData* Data) {
     }
     for (const QUrl& Url : Data->urls()) {
         if (Url.isLocalFile()) {
-            Files.append(Url.toLocalFile());
+            Files.append(Shell::LocalFileOfUrl(Url));
         }
     }
     return Files;
@@ -121,7 +117,7 @@ bool OpenBallFile(const QString& Path) {
 
 void SaveScene(const QString& Path) {
     Shell::Guarded([&] {
-        if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(NativePath(Path))) {
+        if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(Shell::FileNameBytes(Path))) {
             Shell::ShowInformationBox(QString::fromStdString(BallEngine::LeftOutMessage(LeftOut)));
         }
     });
@@ -133,7 +129,7 @@ void SaveSceneAs(QWidget* Parent) {
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.selectFile(QStringLiteral("Data.txt"));
     if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        SaveScene(Dialog.selectedFiles().constFirst());
+        SaveScene(Shell::FileOnDisk(Dialog.selectedFiles().constFirst()));
     }
 }
 
@@ -142,7 +138,7 @@ void OpenSceneFrom(QWidget* Parent) {
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
     if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        OpenBallFile(Dialog.selectedFiles().constFirst());
+        OpenBallFile(Shell::FileOnDisk(Dialog.selectedFiles().constFirst()));
     }
 }
 
