@@ -5,7 +5,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QShortcut>
 #include <QUrl>
@@ -83,6 +85,48 @@ protected:
     }
 };
 
+// The file dialog of a ball file. Qt's own dialog shows each byte of a name that is not
+// valid UTF-8 as U+FFFD and then finds no such file: a name chosen in it is taken as the
+// file it shows (Shell::FileOnDisk), with the question before replacing one kept.
+class TBallFileDialog : public QFileDialog {
+public:
+    TBallFileDialog(QWidget* Parent, const QString& Caption, QFileDialog::AcceptMode Mode)
+        : QFileDialog(Parent, Caption, QDir::currentPath(), BallFileFilters) {
+        setAcceptMode(Mode);
+        setFileMode(Mode == AcceptSave ? AnyFile : ExistingFile);
+    }
+
+    // The file chosen; empty when the dialog was cancelled.
+    QString Choose() {
+        if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) {
+            return {};
+        }
+        return Shell::FileOnDisk(selectedFiles().constFirst());
+    }
+
+protected:
+    void accept() override {
+        const QStringList Files = selectedFiles();
+        if (Files.size() != 1 || Shell::FileOnDisk(Files.constFirst()) == Files.constFirst()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (acceptMode() == AcceptSave && !ReplaceAllowed(Files.constFirst())) {
+            return;
+        }
+        QDialog::accept();
+    }
+
+private:
+    bool ReplaceAllowed(const QString& Path) {
+        const QString Question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(Path).fileName());
+        return QMessageBox::warning(this, windowTitle(), Question,
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes;
+    }
+};
+
 void TakeDrops(QWidget* Window) {
     auto* Drops = new TFileDrops(Window);
     Window->setAcceptDrops(true);
@@ -124,21 +168,17 @@ void SaveScene(const QString& Path) {
 }
 
 void SaveSceneAs(QWidget* Parent) {
-    QFileDialog Dialog(Parent, SaveDialogCaption(), QDir::currentPath(), BallFileFilters);
-    Dialog.setAcceptMode(QFileDialog::AcceptSave);
-    Dialog.setFileMode(QFileDialog::AnyFile);
+    TBallFileDialog Dialog(Parent, SaveDialogCaption(), QFileDialog::AcceptSave);
     Dialog.selectFile(QStringLiteral("Data.txt"));
-    if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        SaveScene(Shell::FileOnDisk(Dialog.selectedFiles().constFirst()));
+    if (const QString Path = Dialog.Choose(); !Path.isEmpty()) {
+        SaveScene(Path);
     }
 }
 
 void OpenSceneFrom(QWidget* Parent) {
-    QFileDialog Dialog(Parent, OpenDialogCaption(), QDir::currentPath(), BallFileFilters);
-    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    Dialog.setFileMode(QFileDialog::ExistingFile);
-    if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        OpenBallFile(Shell::FileOnDisk(Dialog.selectedFiles().constFirst()));
+    TBallFileDialog Dialog(Parent, OpenDialogCaption(), QFileDialog::AcceptOpen);
+    if (const QString Path = Dialog.Choose(); !Path.isEmpty()) {
+        OpenBallFile(Path);
     }
 }
 
