@@ -268,16 +268,28 @@ protected:
     }
     QString Shown() const { return QString::fromUtf8("in\xff.txt"); }
     // The name taken from the dialog's list, which puts it in the name edit as it shows it.
-    static void PickShown(QFileDialog* Dialog, const QString& Name) {
+    // Returns whether the dialog took it; one that did not is closed.
+    static bool PickShown(QFileDialog* Dialog, const QString& Name) {
         auto* Edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(Edit, nullptr);
+        if (Edit == nullptr) {
+            ADD_FAILURE() << "no name edit";
+            Dialog->reject();
+            return false;
+        }
         Edit->setText(Name);
         QTest::keyClick(Edit, Qt::Key_Return);
+        if (Dialog->isVisible()) {
+            Dialog->reject();
+            return false;
+        }
+        return true;
     }
     void OpenShown() {
-        TDialogAnswer Answer([&](QFileDialog* Dialog) { PickShown(Dialog, Shown()); });
+        bool Taken = false;
+        TDialogAnswer Answer([&](QFileDialog* Dialog) { Taken = PickShown(Dialog, Shown()); });
         PressControl(Form1, Qt::Key_O);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
+        EXPECT_TRUE(Taken) << "the dialog refused the file it shows";
     }
 };
 
@@ -308,7 +320,6 @@ TEST_F(StrayByteNames, SavingOverTheFileTheDialogShowsAsksFirstThenReplacesIt) {
     StopBoxWatch();
     for (const QMessageBox::StandardButton Reply : {QMessageBox::No, QMessageBox::Yes}) {
         QString Asked;
-        std::unique_ptr<TDialogAnswer> Cancel;  // the dialog stays after "No"
         QTimer Question;
         Question.setInterval(10);
         QObject::connect(&Question, &QTimer::timeout, [&] {
@@ -318,19 +329,17 @@ TEST_F(StrayByteNames, SavingOverTheFileTheDialogShowsAsksFirstThenReplacesIt) {
             }
             Question.stop();
             Asked = Box->text();
-            if (Reply == QMessageBox::No) {
-                Cancel =
-                    std::make_unique<TDialogAnswer>([](QFileDialog* Dialog) { Dialog->reject(); });
-            }
             Box->button(Reply)->click();
         });
         Question.start();
-        TDialogAnswer Answer([&](QFileDialog* Dialog) { PickShown(Dialog, Shown()); });
+        bool Taken = false;
+        TDialogAnswer Answer([&](QFileDialog* Dialog) { Taken = PickShown(Dialog, Shown()); });
         PressControl(Form2, Qt::Key_S);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Answered() && !Question.isActive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
         EXPECT_EQ(Asked, Shown() + " already exists.\nDo you want to replace it?");
+        // "No" leaves the dialog open for another name; the test then closes it.
+        EXPECT_EQ(Taken, Reply == QMessageBox::Yes);
         if (Reply == QMessageBox::No) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Cancel->Answered(); }));
             QTest::qWait(20);
             EXPECT_EQ(ReadBytesAt(Real()), TwoBalls);
         }
