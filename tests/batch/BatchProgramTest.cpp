@@ -193,18 +193,37 @@ TEST_F(BatchProgramTest, AStatisticsFileThatFailsOnlyAtItsEndIsReportedAndLeaves
     EXPECT_EQ(Entries(), (std::vector<std::string>{"old.csv", "old.txt", "scene.txt"}));
 }
 
-// Whether the program has a file open that has no name yet in Folder: its statistics
-// file, open while the frames run.
-bool WritesUnnamedFile(int Process, const fs::path& Folder) {
+// Whether the program has a file of Folder open besides its standard streams: its
+// statistics file, open while the frames run.
+bool WritesInFolder(int Process, const fs::path& Folder) {
     std::error_code Error;
     for (const auto& Entry :
          fs::directory_iterator("/proc/" + std::to_string(Process) + "/fd", Error)) {
         const std::string Target = fs::read_symlink(Entry.path(), Error).string();
-        if (Target.starts_with(Folder.string() + "/") && Target.ends_with(" (deleted)")) {
+        if (Target.starts_with(Folder.string() + "/") && !Target.ends_with("/.stdout") &&
+            !Target.ends_with("/.stderr") && !Target.ends_with("/scene.txt")) {
             return true;
         }
     }
     return false;
+}
+
+// Waits until the run writes its files; false, with the run ended, when it does not
+// within a minute or ends first.
+bool WaitUntilWriting(const TStarted& Started, const fs::path& Folder) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!WritesInFolder(Started.Process, Folder)) {
+        if (waitpid(Started.Process, nullptr, WNOHANG) != 0) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Started.Process, SIGKILL);
+            WaitForEnd(Started);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 TEST_F(BatchProgramTest, CtrlCOrATerminateRequestEndsTheRunWithNothingWritten) {
@@ -215,10 +234,7 @@ TEST_F(BatchProgramTest, CtrlCOrATerminateRequestEndsTheRunWithNothingWritten) {
             StartWithoutDisplay({"--batch", "--frames", "1000000000", "--load", "scene.txt",
                                  "--stats", "old.csv", "--save", "old.txt"},
                                 Folder.string());
-        while (!WritesUnnamedFile(Started.Process, Folder)) {
-            ASSERT_EQ(waitpid(Started.Process, nullptr, WNOHANG), 0) << "the run ended early";
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(WaitUntilWriting(Started, Folder)) << "the run did not start its frames";
         kill(Started.Process, Signal);
         const TRun Interrupted = WaitForEnd(Started);
         EXPECT_EQ(Interrupted.Status, Status);
