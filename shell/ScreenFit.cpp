@@ -12,8 +12,8 @@ namespace Shell {
 
 namespace {
 
-// How long after the first show the window is fitted again at each move and resize:
-// the window manager frames it within this time.
+// How long after the first show the window is fitted again when its frame changes: the
+// window manager frames it within this time.
 constexpr int SettleMilliseconds = 3000;
 
 // The start of a span of Length placed at Start, moved the least distance into the span
@@ -60,8 +60,10 @@ void FitWindow(QWidget* Window, TFit Fit) {
         Window->move(Placed.topLeft());
 }
 
-// Fits its window again at every move and resize during the first moments after the
-// window is first shown.
+// Fits its window again during the first moments after the window is first shown, each
+// time the window manager frames it where it was placed: only then does the frame's size
+// become known. A move or resize of the window is the user's, and stays, even when the
+// program learns the frame's size only with it.
 class TScreenKeeper : public QObject {
 public:
     TScreenKeeper(QWidget* Window, TFit Fit) : QObject(Window), Window(Window), Fit(Fit) {
@@ -81,8 +83,12 @@ public:
                 break;
             case QEvent::Move:
             case QEvent::Resize:
-                if (Shown)
-                    Refit();
+                if (Shown && BorderOf(Window) != Border) {
+                    if (InPlace())
+                        Refit();
+                    else
+                        Border = BorderOf(Window);
+                }
                 break;
             default:
                 break;
@@ -97,10 +103,23 @@ private:
             FitWindow(Window, Fit);
             Fitting = false;
         }
+        Border = BorderOf(Window);
+        PlacedFrame = Window->frameGeometry().topLeft();
+        PlacedClient = Window->geometry().topLeft();
+    }
+
+    // Whether the window is where it was last fitted: its frame's corner there (framed
+    // around that place) or its client area's (the frame put around it).
+    bool InPlace() const {
+        return Window->frameGeometry().topLeft() == PlacedFrame ||
+               Window->geometry().topLeft() == PlacedClient;
     }
 
     QWidget* Window;
     TFit Fit;
+    QMargins Border;  // the frame around the window when it was last seen
+    QPoint PlacedFrame;
+    QPoint PlacedClient;
     bool Shown = false;
     bool Settled = false;
     bool Fitting = false;
