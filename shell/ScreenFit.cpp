@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Shell {
 
@@ -108,11 +109,19 @@ private:
         PlacedClient = Window->geometry().topLeft();
     }
 
-    // Whether the window is where it was last fitted: its frame's corner there (framed
-    // around that place) or its client area's (the frame put around it).
+    // Whether the window is where it was last fitted, give or take its frame: a window
+    // manager puts the frame's corner or the client area's there, or shifts the window by
+    // at most the frame's width with its gravity. A user's move goes further.
     bool InPlace() const {
-        return Window->frameGeometry().topLeft() == PlacedFrame ||
-               Window->geometry().topLeft() == PlacedClient;
+        const QMargins Frame = BorderOf(Window);
+        const int Across = std::max(Frame.left(), Frame.right());
+        const int Down = std::max(Frame.top(), Frame.bottom());
+        const auto Near = [Across, Down](const QPoint& Now, const QPoint& Placed) {
+            return std::abs(Now.x() - Placed.x()) <= Across &&
+                   std::abs(Now.y() - Placed.y()) <= Down;
+        };
+        return Near(Window->frameGeometry().topLeft(), PlacedFrame) ||
+               Near(Window->geometry().topLeft(), PlacedClient);
     }
 
     QWidget* Window;
