@@ -13,6 +13,7 @@
 #include "BallFileActions.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
+#include "FileName.h"
 #include "MeasurementsSwitch.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -55,7 +56,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
 QStringList ArgumentsOf(int argc, char** argv) {
     QStringList Arguments;
     for (int Index = 0; Index < argc; ++Index) {
-        Arguments.append(QString::fromLocal8Bit(argv[Index]));
+        Arguments.append(Shell::FileNameText(argv[Index]));
     }
     return Arguments;
 }
@@ -72,15 +73,9 @@ int RunBatch(int argc, char** argv, const CommandLine::TRequest& Request) {
     return Batch::RunBatch(Request.Batch, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }
 
-int RunWithWindows(int argc, char** argv, CommandLine::TRequest Request) {
+// The application object takes the toolkit's own options out of argv.
+int RunWithWindows(int argc, char** argv, const CommandLine::TRequest& Request) {
     Shell::TApplication Application(argc, argv);
-    if (Request.Mode == CommandLine::TMode::Error) {
-        // Read again without the toolkit's own options, which the application took out.
-        Request = CommandLine::Parse(QCoreApplication::arguments());
-        if (Request.Mode != CommandLine::TMode::Windows) {
-            return Answer(Request);
-        }
-    }
     return Shell::RunProgram([&Request] { return RunWindows(Request); });
 }
 
@@ -100,10 +95,6 @@ int main(int argc, char** argv) {
         case CommandLine::TMode::Batch:
             return RunBatch(argc, argv, Request);
         case CommandLine::TMode::Error:
-            if (CommandLine::MayHoldToolkitOptions(Arguments)) {
-                return RunWithWindows(argc, argv, Request);
-            }
-            return Answer(Request);
         case CommandLine::TMode::Help:
         case CommandLine::TMode::Version:
             break;

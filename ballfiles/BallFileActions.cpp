@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QShortcut>
 #include <QUrl>
@@ -15,6 +16,7 @@
 #include "BallEngine.h"
 #include "BallFileLoad.h"
 #include "BallFileWriter.h"
+#include "FileName.h"
 #include "Shell.h"
 
 namespace BallFiles {
@@ -25,10 +27,6 @@ const QString BallFileFilters = QStringLiteral("Ball files (*.txt);;All files (*
 
 std::function<void()> AfterOpen;
 
-std::string NativePath(const QString& Path) {
-    return QFile::encodeName(Path).toStdString();
-}
-
 // The local files a drag carries, in their order.
 QStringList DroppedFiles(const QMimeData* Data) {
     QStringList Files;
@@ -37,7 +35,7 @@ QStringList DroppedFiles(const QMimeData* Data) {
     }
     for (const QUrl& Url : Data->urls()) {
         if (Url.isLocalFile()) {
-            Files.append(Url.toLocalFile());
+            Files.append(Shell::LocalFileOfUrl(Url));
         }
     }
     return Files;
@@ -88,6 +86,48 @@ protected:
     }
 };
 
+// The file dialog of a ball file. Qt's own dialog shows each byte of a name that is not
+// valid UTF-8 as U+FFFD and then finds no such file: a name chosen in it is taken as the
+// file it shows (Shell::FileOnDisk), with the question before replacing one kept.
+class TBallFileDialog : public QFileDialog {
+public:
+    TBallFileDialog(QWidget* Parent, const QString& Caption, QFileDialog::AcceptMode Mode)
+        : QFileDialog(Parent, Caption, QDir::currentPath(), BallFileFilters) {
+        setAcceptMode(Mode);
+        setFileMode(Mode == AcceptSave ? AnyFile : ExistingFile);
+    }
+
+    // The file chosen; empty when the dialog was cancelled.
+    QString Choose() {
+        if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) {
+            return {};
+        }
+        return Shell::FileOnDisk(selectedFiles().constFirst());
+    }
+
+protected:
+    void accept() override {
+        const QStringList Files = selectedFiles();
+        if (Files.size() != 1 || Shell::FileOnDisk(Files.constFirst()) == Files.constFirst()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (acceptMode() == AcceptSave && !ReplaceAllowed(Files.constFirst())) {
+            return;
+        }
+        QDialog::accept();
+    }
+
+private:
+    bool ReplaceAllowed(const QString& Path) {
+        const QString Question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(Path).fileName());
+        return QMessageBox::warning(this, windowTitle(), Question,
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes;
+    }
+};
+
 void TakeDrops(QWidget* Window) {
     auto* Drops = new TFileDrops(Window);
     Window->setAcceptDrops(true);
@@ -126,28 +166,24 @@ void SetAfterOpen(std::function<void()> Action) {
 
 void SaveBallFile(const QString& Path) {
     Shell::Guarded([&] {
-        if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(NativePath(Path))) {
+        if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(Shell::FileNameBytes(Path))) {
             Shell::ShowInformationBox(QString::fromStdString(BallEngine::LeftOutMessage(LeftOut)));
         }
     });
 }
 
 void SaveBallFileAs(QWidget* Parent) {
-    QFileDialog Dialog(Parent, SaveDialogCaption(), QDir::currentPath(), BallFileFilters);
-    Dialog.setAcceptMode(QFileDialog::AcceptSave);
-    Dialog.setFileMode(QFileDialog::AnyFile);
+    TBallFileDialog Dialog(Parent, SaveDialogCaption(), QFileDialog::AcceptSave);
     Dialog.selectFile(QStringLiteral("Data.txt"));
-    if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        SaveBallFile(Dialog.selectedFiles().constFirst());
+    if (const QString Path = Dialog.Choose(); !Path.isEmpty()) {
+        SaveBallFile(Path);
     }
 }
 
 void OpenBallFileFrom(QWidget* Parent) {
-    QFileDialog Dialog(Parent, OpenDialogCaption(), QDir::currentPath(), BallFileFilters);
-    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    Dialog.setFileMode(QFileDialog::ExistingFile);
-    if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        OpenBallFile(Dialog.selectedFiles().constFirst());
+    TBallFileDialog Dialog(Parent, OpenDialogCaption(), QFileDialog::AcceptOpen);
+    if (const QString Path = Dialog.Choose(); !Path.isEmpty()) {
+        OpenBallFile(Path);
     }
 }
 

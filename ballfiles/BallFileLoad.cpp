@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "BallEngine.h"
+#include "FileName.h"
 #include "HeldTimers.h"
 #include "Shell.h"
 
@@ -91,11 +91,10 @@ private:
 bool LoadBallFile(const QString& Path) {
     const TListMark Mark;
     TLoadWatch Watch(QFileInfo(Path).fileName());
-    const bool Complete =
-        BallEngine::LoadBallsFromPath(QFile::encodeName(Path).toStdString(),
-                                      [&Watch](std::uint64_t BytesRead, std::uint64_t FileSize) {
-                                          return Watch.Report(BytesRead, FileSize);
-                                      });
+    const bool Complete = BallEngine::LoadBallsFromPath(
+        Shell::FileNameBytes(Path), [&Watch](std::uint64_t BytesRead, std::uint64_t FileSize) {
+            return Watch.Report(BytesRead, FileSize);
+        });
     if (!Complete) {
         TakeBackTo(Mark);
     }

@@ -9,6 +9,8 @@
 
 #include "BallEngine.h"
 #include "BallFileWriter.h"
+#include "FrameHook.h"
+#include "Interruption.h"
 #include "ProgressBar.h"
 #include "Shell.h"
 #include "StatsFile.h"
@@ -48,17 +50,25 @@ std::string Seconds(double Value) {
     return std::string(Buffer, Result.ptr);
 }
 
-// The frames, the statistics and the save; returns the contacts found.
-std::uint64_t RunFrames(const TBatchOptions& Options, std::ostream& Errors, bool Progress) {
-    std::optional<TStatsFile> Stats;
-    if (Options.Stats) {
-        Stats.emplace(*Options.Stats);
+// One frame pass; one that a signal ended says so.
+void RunWatchedFramePass() {
+    try {
+        RunFramePass();
+    } catch (const BallEngine::EFrameAbandoned&) {
+        TInterruptionWatch::ThrowIfInterrupted();
+        throw;
     }
+}
+
+// The frames with their statistics; returns the contacts found.
+std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>& Stats,
+                        std::ostream& Errors, bool Progress) {
     TProgressBar Bar(Errors, Options.Frames, Progress);
     std::uint64_t Contacts = 0;
     for (std::int64_t Frame = 1; Frame <= Options.Frames; ++Frame) {
+        TInterruptionWatch::ThrowIfInterrupted();
         const std::int32_t Before = BallEngine::CollisionCount;
-        RunFramePass();
+        RunWatchedFramePass();
         const std::uint32_t Found = BallEngine::ContactsBetween(Before, BallEngine::CollisionCount);
         Contacts += Found;
         if (Stats) {
@@ -67,10 +77,16 @@ std::uint64_t RunFrames(const TBatchOptions& Options, std::ostream& Errors, bool
         Bar.Update(Frame);
     }
     Bar.Finish(Options.Frames);
-    if (Stats) {
-        Stats->Close();
-    }
     return Contacts;
+}
+
+// A load that a signal stops ends the run.
+void Load(const std::string& Path) {
+    const bool Whole = BallEngine::LoadBallsFromPath(
+        Path, [](std::uint64_t, std::uint64_t) { return !TInterruptionWatch::Interrupted(); });
+    if (!Whole) {
+        TInterruptionWatch::ThrowIfInterrupted();
+    }
 }
 
 }  // namespace
@@ -83,20 +99,39 @@ void RunFramePass() {
     BallEngine::AdvanceAndDrawBalls();
 }
 
+// Every output is written whole before any of them takes its name: a run that fails or
+// is interrupted leaves every file as it was.
 int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& Errors,
              bool Progress) {
     SetInitialParameters();
     ApplyOptions(Options);
+    const TInterruptionWatch Watch;
     try {
         if (Options.Load) {
-            BallEngine::LoadBallsFromPath(*Options.Load);
+            Load(*Options.Load);
+        }
+        std::optional<TStatsFile> Stats;
+        if (Options.Stats) {
+            Stats.emplace(*Options.Stats);
         }
         const auto Start = std::chrono::steady_clock::now();
-        const std::uint64_t Contacts = RunFrames(Options, Errors, Progress);
+        const std::uint64_t Contacts = RunFrames(Options, Stats, Errors, Progress);
         const double Elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        if (Stats) {
+            Stats->Finish();
+        }
+        std::optional<BallEngine::TBallFileSave> Save;
         if (Options.Save) {
-            if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(*Options.Save)) {
+            Save.emplace(*Options.Save);
+        }
+        TInterruptionWatch::ThrowIfInterrupted();
+        if (Stats) {
+            Stats->Commit();
+        }
+        if (Save) {
+            Save->Commit();
+            if (const std::int32_t LeftOut = Save->LeftOut()) {
                 Errors << BallEngine::LeftOutMessage(LeftOut) << '\n';
             }
         }
@@ -104,6 +139,9 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
                << " s\n"
                << std::flush;
         return 0;
+    } catch (const EInterrupted& Interrupted) {
+        Errors << (Progress ? "\n" : "") << Interrupted.what() << ".\n" << std::flush;
+        return 128 + Interrupted.Signal;
     } catch (...) {
         Errors << ErrorBoxText(std::current_exception()) << '\n';
         return 1;

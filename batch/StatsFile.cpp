@@ -1,13 +1,14 @@
 #include "StatsFile.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <stdexcept>
 
 namespace Batch {
 
 namespace {
+
+// Rows are written out in blocks of about this many bytes.
+constexpr std::size_t HeldBytes = 64 * 1024;
 
 void Append(std::string& Line, auto Value) {
     char Buffer[32];
@@ -37,41 +38,44 @@ std::string StatsLine(const TStatsRow& Row) {
 }
 
 TStatsFile::TStatsFile(const std::string& Path) : Path(Path) {
-    File = std::fopen(Path.c_str(), "we");
-    if (File == nullptr) {
-        Fail(errno);
-    }
+    Writing([this] { File.emplace(this->Path); });
     Put(StatsHeader);
-}
-
-TStatsFile::~TStatsFile() {
-    if (File != nullptr) {
-        std::fclose(File);
-    }
 }
 
 void TStatsFile::Write(const TStatsRow& Row) {
     Put(StatsLine(Row));
 }
 
-void TStatsFile::Close() {
-    std::FILE* Closing = File;
-    File = nullptr;
-    if (std::fclose(Closing) != 0) {
-        Fail(errno);
-    }
+void TStatsFile::Finish() {
+    Flush();
+}
+
+void TStatsFile::Commit() {
+    Flush();
+    Writing([this] { File->Commit(); });
 }
 
 void TStatsFile::Put(const std::string& Line) {
-    if (std::fputs(Line.c_str(), File) == EOF || std::fputc('\n', File) == EOF) {
-        Fail(errno);
+    Held += Line;
+    Held += '\n';
+    if (Held.size() >= HeldBytes) {
+        Flush();
     }
 }
 
-void TStatsFile::Fail(int Errno) const {
-    const char* Reason = strerrordesc_np(Errno);
-    throw std::runtime_error("Cannot write the statistics file \"" + Path + "\" (" +
-                             (Reason != nullptr ? Reason : "error " + std::to_string(Errno)) + ")");
+void TStatsFile::Flush() {
+    Writing([this] { File->Write(Held); });
+    Held.clear();
+}
+
+template <typename Step>
+void TStatsFile::Writing(Step&& Run) {
+    try {
+        Run();
+    } catch (const BallEngine::EWholeFileError& Error) {
+        throw std::runtime_error("Cannot write the statistics file \"" + Path + "\" (" +
+                                 BallEngine::ErrnoText(Error.Errno) + ")");
+    }
 }
 
 }  // namespace Batch

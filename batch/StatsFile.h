@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 
+#include "WholeFile.h"
 #include "WorldTotals.h"
 
 namespace Batch {
@@ -23,25 +24,28 @@ extern const char* const StatsHeader;
 // A row as text, numbers in their shortest form that reads back exactly, with a point.
 std::string StatsLine(const TStatsRow& Row);
 
-// Writes the file row by row. Throws std::runtime_error naming the path when it cannot be
-// created or written.
+// Writes the file row by row into a file that appears only whole (TWholeFile): Path keeps
+// its old content until Commit, and for good when the file is dropped without it. Throws
+// std::runtime_error naming the path when the file cannot be created or written.
 class TStatsFile {
 public:
     explicit TStatsFile(const std::string& Path);
-    TStatsFile(const TStatsFile&) = delete;
-    TStatsFile& operator=(const TStatsFile&) = delete;
-    ~TStatsFile();
 
     void Write(const TStatsRow& Row);
-    // Flushes and closes the file; throws when that fails.
-    void Close();
+    // Writes out what is held, so that a full disk shows here; throws when that fails.
+    void Finish();
+    // Flushes the file to disk and gives it its name; throws when that fails.
+    void Commit();
 
 private:
     void Put(const std::string& Line);
-    [[noreturn]] void Fail(int Errno) const;
+    void Flush();
+    template <typename Step>
+    void Writing(Step&& Run);
 
     std::string Path;
-    std::FILE* File = nullptr;
+    std::string Held;  // rows not yet written
+    std::optional<BallEngine::TWholeFile> File;
 };
 
 }  // namespace Batch

@@ -3,13 +3,17 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include "FileName.h"
 
 namespace CommandLine {
 
@@ -107,11 +111,74 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
          {std::pair{&Options.Load, &Batch.Load}, std::pair{&Options.Save, &Batch.Save},
           std::pair{&Options.Stats, &Batch.Stats}}) {
         if (Parser.isSet(*Option)) {
-            *Field = QFile::encodeName(Parser.value(*Option)).toStdString();
+            *Field = Shell::FileNameBytes(Parser.value(*Option));
         }
     }
     Batch.Simple = Parser.isSet(Options.Simple);
     return std::nullopt;
+}
+
+// The toolkit's own options, which the application object takes out of the arguments
+// (Qt reads each with one dash or two): those that take the next argument as their value,
+// those that stand alone, and those whose value is joined with "=".
+constexpr std::array<std::string_view, 15> ToolkitOptionsWithValue = {
+    "platform",        "platformpluginpath",
+    "platformtheme",   "plugin",
+    "qwindowgeometry", "geometry",
+    "qwindowicon",     "icon",
+    "qwindowtitle",    "title",
+    "display",         "name",
+    "session",         "style",
+    "stylesheet"};
+constexpr std::array<std::string_view, 6> ToolkitFlags = {"reverse", "widgetcount", "testability",
+                                                          "sync",    "nograb",      "dograb"};
+constexpr std::array<std::string_view, 3> ToolkitJoinedOptions = {
+    "style=", "stylesheet=", "qmljsdebugger="};
+
+// The option's name without its one or two dashes; empty for anything else.
+std::string ToolkitName(const QString& Argument) {
+    if (!Argument.startsWith(QLatin1Char('-')) || Argument == QLatin1String("--")) {
+        return {};
+    }
+    const QString Name = Argument.mid(Argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return Name.toStdString();
+}
+
+bool Among(const auto& Names, std::string_view Name) {
+    return std::find(Names.begin(), Names.end(), Name) != Names.end();
+}
+
+bool IsJoinedToolkitOption(std::string_view Name) {
+    return std::any_of(ToolkitJoinedOptions.begin(), ToolkitJoinedOptions.end(),
+                       [Name](std::string_view Joined) { return Name.starts_with(Joined); });
+}
+
+// The arguments without the toolkit's options and their values; the option whose value is
+// missing when one is.
+struct TProgramArguments {
+    QStringList Arguments;
+    QString MissingValue;
+};
+
+TProgramArguments WithoutToolkitOptions(const QStringList& Arguments) {
+    TProgramArguments Result;
+    for (qsizetype Index = 0; Index < Arguments.size(); ++Index) {
+        const QString& Argument = Arguments.at(Index);
+        if (Argument == QLatin1String("--")) {
+            Result.Arguments.append(Arguments.mid(Index));
+            break;
+        }
+        const std::string Name = Index == 0 ? std::string() : ToolkitName(Argument);
+        if (Among(ToolkitOptionsWithValue, Name)) {
+            if (Index + 1 == Arguments.size()) {
+                Result.MissingValue = Argument;
+            }
+            ++Index;
+        } else if (!Among(ToolkitFlags, Name) && !IsJoinedToolkitOption(Name)) {
+            Result.Arguments.append(Argument);
+        }
+    }
+    return Result;
 }
 
 }  // namespace
@@ -124,11 +191,17 @@ TRequest Parse(const QStringList& Arguments) {
         "Balls fall, bounce and collide in a box.\n"
         "With FILE, the balls of that ball file are added once both windows are up.\n"
         "With --batch, the scene runs without windows and without a display."));
+    // "-foo" is one unknown word, not the letters f and o.
+    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     Options.AddTo(Parser);
     Parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A ball file to open in the windows."),
                                  QStringLiteral("[FILE]"));
-    if (!Parser.parse(Arguments)) {
+    const TProgramArguments Own = WithoutToolkitOptions(Arguments);
+    if (!Own.MissingValue.isEmpty()) {
+        return Error(Program, QStringLiteral("%1 needs a value").arg(Own.MissingValue));
+    }
+    if (!Parser.parse(Own.Arguments)) {
         return Error(Program, Parser.errorText());
     }
     TRequest Request;
@@ -172,19 +245,6 @@ TRequest Parse(const QStringList& Arguments) {
     Request.File = Files.value(0);
     Request.Paused = Parser.isSet(Options.Paused);
     return Request;
-}
-
-bool MayHoldToolkitOptions(const QStringList& Arguments) {
-    static const QRegularExpression SingleDashWord(QStringLiteral("^-[a-z]{2,}$"));
-    for (qsizetype Index = 1; Index < Arguments.size(); ++Index) {
-        if (Arguments.at(Index) == QLatin1String("--")) {
-            return false;
-        }
-        if (SingleDashWord.match(Arguments.at(Index)).hasMatch()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 int ExitStatus(TMode Mode) {

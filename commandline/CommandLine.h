@@ -29,12 +29,10 @@ struct TRequest {
     QString Text;
 };
 
-// Arguments as main gets them, the program first.
+// Arguments as main gets them, the program first. The toolkit's own options ("-platform
+// xcb", "-style fusion", "-display :0") are passed over: the application object of the
+// windows takes them, and the batch, which has no display, has no use for them.
 TRequest Parse(const QStringList& Arguments);
-
-// Whether the arguments hold one of the toolkit's own window options ("-platform xcb",
-// "-style fusion"), which only the application object knows and takes out.
-bool MayHoldToolkitOptions(const QStringList& Arguments);
 
 // The exit status of a request that ends before any window or batch run.
 int ExitStatus(TMode Mode);

@@ -1,16 +1,13 @@
-// SaveBallsToPath: the ball list as a ball file, written to a temporary file beside the
-// target and renamed over it, so that a failed save never leaves a half-written file.
+// SaveBallsToPath: the ball list as a ball file that appears only whole, so that a failed
+// save never leaves a half-written file.
 #include "BallFileWriter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace BallEngine {
@@ -41,117 +38,19 @@ void AppendReal(std::string& Text, double Value) {
     Text.append(Exponent, End);
 }
 
-// The system's text for an error number, in English whatever the locale.
-std::string Reason(int Errno) {
-    const char* Description = strerrordesc_np(Errno);
-    return Description != nullptr ? Description : "error " + std::to_string(Errno);
-}
-
 std::string Quoted(const std::string& Path) {
     return "\"" + Path + "\"";
 }
 
-[[noreturn]] void Fail(const std::string& Path, const std::string& What, int Errno) {
-    throw ESaveError("Cannot save " + Quoted(Path) + ": " + What + " (" + Reason(Errno) + ")");
+// Runs a step of the save; a failure of the file names the target.
+template <typename Step>
+auto Saving(const std::string& Path, Step&& Run) {
+    try {
+        return Run();
+    } catch (const EWholeFileError& Error) {
+        throw ESaveError("Cannot save " + Quoted(Path) + ": " + Error.what());
+    }
 }
-
-std::string FolderOf(const std::string& Path) {
-    const std::size_t Slash = Path.rfind('/');
-    if (Slash == std::string::npos) {
-        return ".";
-    }
-    return Slash == 0 ? std::string("/") : Path.substr(0, Slash);
-}
-
-std::string NameOf(const std::string& Path) {
-    const std::size_t Slash = Path.rfind('/');
-    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-}
-
-// The mode of the saved file: the old file's, or what a new file gets under the umask.
-mode_t ModeFor(const std::string& Path) {
-    struct stat Status;
-    if (stat(Path.c_str(), &Status) == 0 && S_ISREG(Status.st_mode)) {
-        return Status.st_mode & 07777;
-    }
-    const mode_t Mask = umask(0);
-    umask(Mask);
-    return 0666 & ~Mask;
-}
-
-// The temporary file in the target's folder; removed when the save does not complete.
-class TTemporaryFile {
-public:
-    explicit TTemporaryFile(const std::string& Target) : Target(Target) {
-        const std::string Folder = FolderOf(Target);
-        std::string Hidden(".");
-        Hidden.append(NameOf(Target)).append(".XXXXXX");
-        Name = Target.find('/') == std::string::npos ? Hidden : Folder + "/" + Hidden;
-        Descriptor = mkostemp(Name.data(), O_CLOEXEC);
-        if (Descriptor < 0) {
-            Fail(Target, "cannot create a temporary file in " + Quoted(Folder), errno);
-        }
-    }
-    TTemporaryFile(const TTemporaryFile&) = delete;
-    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-    ~TTemporaryFile() {
-        if (Descriptor >= 0) {
-            close(Descriptor);
-        }
-        if (!Renamed) {
-            unlink(Name.c_str());
-        }
-    }
-
-    void Write(std::string_view Bytes) {
-        while (!Bytes.empty()) {
-            const ssize_t Count = write(Descriptor, Bytes.data(), Bytes.size());
-            if (Count < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                Fail(Target, "writing " + Quoted(Name) + " failed", errno);
-            }
-            Bytes.remove_prefix(static_cast<std::size_t>(Count));
-        }
-    }
-
-    // Gives the file its mode, flushes it to disk, closes it and renames it over the target.
-    void Commit(mode_t Mode) {
-        if (fchmod(Descriptor, Mode) != 0) {
-            Fail(Target, "setting the mode of " + Quoted(Name) + " failed", errno);
-        }
-        if (fsync(Descriptor) != 0) {
-            Fail(Target, "flushing " + Quoted(Name) + " to disk failed", errno);
-        }
-        const int Closed = close(Descriptor);
-        Descriptor = -1;
-        if (Closed != 0) {
-            Fail(Target, "closing " + Quoted(Name) + " failed", errno);
-        }
-        if (rename(Name.c_str(), Target.c_str()) != 0) {
-            Fail(Target, "renaming " + Quoted(Name) + " over it failed", errno);
-        }
-        Renamed = true;
-        SyncFolder();
-    }
-
-private:
-    // The rename itself reaches the disk with the folder. The file is already in place
-    // when this fails, so a failure here is not reported.
-    void SyncFolder() const {
-        const int Folder = open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (Folder >= 0) {
-            fsync(Folder);
-            close(Folder);
-        }
-    }
-
-    std::string Target;
-    std::string Name;
-    int Descriptor = -1;
-    bool Renamed = false;
-};
 
 // The balls, oldest first.
 std::vector<const TBall*> BallsInFileOrder() {
@@ -167,6 +66,11 @@ void RefuseFolder(const std::string& Path) {
     if (stat(Path.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode)) {
         throw ESaveError("Cannot save " + Quoted(Path) + ": it is a folder");
     }
+}
+
+std::unique_ptr<TWholeFile> OpenFor(const std::string& Path) {
+    RefuseFolder(Path);
+    return Saving(Path, [&Path] { return std::make_unique<TWholeFile>(Path); });
 }
 
 }  // namespace
@@ -191,28 +95,33 @@ void AppendBallRecord(std::string& Text, const TBall& Ball) {
     Text += '\n';
 }
 
-std::int32_t SaveBallsToPath(const std::string& Path) {
-    RefuseFolder(Path);
-    const mode_t Mode = ModeFor(Path);
-    const std::vector<const TBall*> Balls = BallsInFileOrder();
-    TTemporaryFile File(Path);
-    std::int32_t LeftOut = 0;
+TBallFileSave::TBallFileSave(const std::string& Path) : Path(Path), File(OpenFor(Path)) {
     std::string Block;
     Block.reserve(WriteBlockSize + 256);
-    for (const TBall* Ball : Balls) {
+    for (const TBall* Ball : BallsInFileOrder()) {
         if (!CanBeSaved(*Ball)) {
-            ++LeftOut;
+            ++Left;
             continue;
         }
         AppendBallRecord(Block, *Ball);
         if (Block.size() >= WriteBlockSize) {
-            File.Write(Block);
+            Saving(Path, [&] { File->Write(Block); });
             Block.clear();
         }
     }
-    File.Write(Block);
-    File.Commit(Mode);
-    return LeftOut;
+    Saving(Path, [&] { File->Write(Block); });
+}
+
+TBallFileSave::~TBallFileSave() = default;
+
+void TBallFileSave::Commit() {
+    Saving(Path, [this] { File->Commit(); });
+}
+
+std::int32_t SaveBallsToPath(const std::string& Path) {
+    TBallFileSave Save(Path);
+    Save.Commit();
+    return Save.LeftOut();
 }
 
 std::string LeftOutMessage(std::int32_t LeftOut) {

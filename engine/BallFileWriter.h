@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "BallEngine.h"
+#include "WholeFile.h"
 
 namespace BallEngine {
 
@@ -22,11 +24,27 @@ bool CanBeSaved(const TBall& Ball);
 // form that reads back to the same bits, always with a "." ("1.0", "2.5e-300").
 void AppendBallRecord(std::string& Text, const TBall& Ball);
 
-// Writes every ball to Path, oldest first, so that loading the file gives the same list in
-// the same order. Balls that the file cannot hold are left out; returns how many. The file
-// is replaced at once: the records go to a temporary file in the same folder, which is
-// flushed to disk and renamed over Path. On failure Path is as it was, the temporary file
-// is gone, and ESaveError says what failed.
+// A save written in full that takes the place of its target only at Commit: every ball,
+// oldest first, so that loading the file gives the same list in the same order. Balls that
+// the file cannot hold are left out. Until Commit, and when the save fails or is dropped,
+// Path is as it was and no temporary file stays (see TWholeFile); a symbolic link at Path
+// stays one and the file it leads to is replaced. Failures throw ESaveError, which
+// says what failed.
+class TBallFileSave {
+public:
+    explicit TBallFileSave(const std::string& Path);
+    ~TBallFileSave();
+    std::int32_t LeftOut() const { return Left; }
+    void Commit();
+
+private:
+    std::string Path;
+    std::unique_ptr<TWholeFile> File;
+    std::int32_t Left = 0;
+};
+
+// Writes every ball to Path at once (a TBallFileSave committed); returns how many balls
+// were left out.
 std::int32_t SaveBallsToPath(const std::string& Path);
 
 // The text that tells the user how many balls a save left out.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FileName.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -260,9 +261,9 @@ QList<QPointF> TMeasurementsWindow::ShownPoints(TSeries Series) const {
 }
 
 QString TMeasurementsWindow::AskForCsvFile() {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"),
-                                        QStringLiteral("measurements.csv"),
-                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+    return Shell::FileOnDisk(QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export CSV"), QStringLiteral("measurements.csv"),
+        QStringLiteral("CSV files (*.csv);;All files (*)")));
 }
 
 // The charts are brought up to date first, so that the file holds what they show.

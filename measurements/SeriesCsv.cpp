@@ -1,8 +1,9 @@
 #include "SeriesCsv.h"
 
-#include <QSaveFile>
-
 #include <charconv>
+
+#include "FileName.h"
+#include "WholeFile.h"
 
 namespace Measurements {
 
@@ -40,14 +41,14 @@ std::string SeriesCsv(const std::deque<TSample>& Samples) {
 
 void SaveSeriesCsv(const QString& Path, const std::deque<TSample>& Samples) {
     const std::string Text = SeriesCsv(Samples);
-    QSaveFile File(Path);
-    const bool Written = File.open(QIODevice::WriteOnly) &&
-                         File.write(Text.data(), static_cast<qint64>(Text.size())) ==
-                             static_cast<qint64>(Text.size()) &&
-                         File.commit();
-    if (!Written) {
-        throw ECsvWriteError(
-            QStringLiteral("Could not write '%1': %2").arg(Path, File.errorString()).toStdString());
+    try {
+        BallEngine::TWholeFile File(Shell::FileNameBytes(Path));
+        File.Write(Text);
+        File.Commit();
+    } catch (const BallEngine::EWholeFileError& Error) {
+        throw ECsvWriteError(QStringLiteral("Could not write '%1': %2")
+                                 .arg(Path, QString::fromStdString(Error.what()))
+                                 .toStdString());
     }
 }
 

@@ -7,13 +7,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Shell {
 
 namespace {
 
-// How long after the first show the window is fitted again at each move and resize:
-// the window manager frames it within this time.
+// How long after the first show the window is fitted again when its frame changes: the
+// window manager frames it within this time.
 constexpr int SettleMilliseconds = 3000;
 
 // The start of a span of Length placed at Start, moved the least distance into the span
@@ -60,8 +61,10 @@ void FitWindow(QWidget* Window, TFit Fit) {
         Window->move(Placed.topLeft());
 }
 
-// Fits its window again at every move and resize during the first moments after the
-// window is first shown.
+// Fits its window again during the first moments after the window is first shown, each
+// time the window manager frames it where it was placed: only then does the frame's size
+// become known. A move or resize of the window is the user's, and stays, even when the
+// program learns the frame's size only with it.
 class TScreenKeeper : public QObject {
 public:
     TScreenKeeper(QWidget* Window, TFit Fit) : QObject(Window), Window(Window), Fit(Fit) {
@@ -81,8 +84,12 @@ public:
                 break;
             case QEvent::Move:
             case QEvent::Resize:
-                if (Shown)
-                    Refit();
+                if (Shown && BorderOf(Window) != Border) {
+                    if (InPlace())
+                        Refit();
+                    else
+                        Border = BorderOf(Window);
+                }
                 break;
             default:
                 break;
@@ -94,18 +101,39 @@ private:
     // A frame that the window manager puts around the window only after the first moments
     // (on a busy machine) is fitted too, once.
     void Refit() {
-        const QMargins Border = BorderOf(Window);
-        const bool NewlyFramed = Border != KnownBorder;
-        KnownBorder = Border;
+        const QMargins Now = BorderOf(Window);
+        const bool NewlyFramed = Now != KnownBorder;
+        KnownBorder = Now;
         if ((!Settled || NewlyFramed) && !Fitting) {
             Fitting = true;
             FitWindow(Window, Fit);
             Fitting = false;
         }
+        Border = BorderOf(Window);
+        PlacedFrame = Window->frameGeometry().topLeft();
+        PlacedClient = Window->geometry().topLeft();
+    }
+
+    // Whether the window is where it was last fitted, give or take its frame: a window
+    // manager puts the frame's corner or the client area's there, or shifts the window by
+    // at most the frame's width with its gravity. A user's move goes further.
+    bool InPlace() const {
+        const QMargins Frame = BorderOf(Window);
+        const int Across = std::max(Frame.left(), Frame.right());
+        const int Down = std::max(Frame.top(), Frame.bottom());
+        const auto Near = [Across, Down](const QPoint& Now, const QPoint& Placed) {
+            return std::abs(Now.x() - Placed.x()) <= Across &&
+                   std::abs(Now.y() - Placed.y()) <= Down;
+        };
+        return Near(Window->frameGeometry().topLeft(), PlacedFrame) ||
+               Near(Window->geometry().topLeft(), PlacedClient);
     }
 
     QWidget* Window;
     TFit Fit;
+    QMargins Border;  // the frame around the window when it was last seen
+    QPoint PlacedFrame;
+    QPoint PlacedClient;
     bool Shown = false;
     bool Settled = false;
     bool Fitting = false;

@@ -234,4 +234,41 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
     }
 }
 
+// A user who moves a window in the first moments after start, partly off the screen's
+// right edge, finds it where it was put: only the frame becoming known is fitted.
+TEST(ProgramOnScreens, AWindowTheUserMovesRightAfterStartStaysWhereItWasPut) {
+    for (const bool Framed : {false, true}) {
+        SCOPED_TRACE(Framed ? "framed" : "no window manager");
+        QTemporaryDir Folder;
+        ASSERT_TRUE(Folder.isValid());
+        TVirtualScreen Screen("1280x1024");
+        TEnvironmentSetting Display("DISPLAY", Screen.DisplayName().c_str());
+        TEnvironmentSetting Scale("QT_SCALE_FACTOR", nullptr);
+        XClient::TDisplay X;
+        std::optional<TChild> WindowManager;
+        if (Framed) {
+            WindowManager.emplace(std::vector<std::string>{"openbox"});
+            ASSERT_TRUE(X.WaitForWindow("Openbox", 0, 30s)) << "openbox did not start";
+        }
+        XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
+        const auto Control = X.WaitForWindow("Управляющее окно", Program.Pid(), 30s);
+        ASSERT_TRUE(Control);
+        if (Framed) {
+            ASSERT_TRUE(XClient::WaitUntil(
+                [&] { return !(X.FrameGeometry(*Control) == X.Geometry(*Control)); }, 10s))
+                << "the window was not framed";
+        }
+        const XClient::TRect Placed{1100, 500, X.FrameGeometry(*Control).Width,
+                                    X.FrameGeometry(*Control).Height};
+        X.Move(*Control, Placed.X, Placed.Y);
+        ASSERT_TRUE(XClient::WaitUntil([&] { return X.FrameGeometry(*Control) == Placed; }, 10s))
+            << Text(X.FrameGeometry(*Control));
+        // The fitting runs for 3 s after start; the window must not come back meanwhile.
+        EXPECT_FALSE(XClient::WaitUntil([&] { return !(X.FrameGeometry(*Control) == Placed); }, 4s))
+            << "moved back to " << Text(X.FrameGeometry(*Control));
+        X.Close(*Control);
+        EXPECT_EQ(Program.WaitForExit(30s), 0);
+    }
+}
+
 }  // namespace

@@ -6,15 +6,23 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "BallEngine.h"
 #include "BallFileActions.h"
@@ -232,6 +240,111 @@ TEST_F(BallFileActionsTest, AFailedSaveShowsWhatFailedWithThePathAndKeepsTheOldF
     EXPECT_EQ(ErrorBoxAfter([&] { BallFiles::SaveBallFile(Target); }),
               "Cannot save \"" + Target + "\": it is a folder.");
     EXPECT_TRUE(QFileInfo(Target).isDir());
+}
+
+// A file whose name is not valid UTF-8, as a user has it from another system: the dialog
+// shows it with U+FFFD, and a file manager's drop carries its bytes percent-encoded.
+std::string ReadBytesAt(const std::string& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+class StrayByteNames : public BallFileActionsTest {
+protected:
+    void TearDown() override {
+        unlink(Real().c_str());  // a name that QTemporaryDir cannot remove
+        BallFileActionsTest::TearDown();
+    }
+    std::string Real() const {
+        return QFile::encodeName(Folder.Path()).toStdString() + "/in\xff.txt";
+    }
+    QString Shown() const { return QString::fromUtf8("in\xff.txt"); }
+    // The name taken from the dialog's list, which puts it in the name edit as it shows it.
+    // Returns whether the dialog took it; one that did not is closed.
+    static bool PickShown(QFileDialog* Dialog, const QString& Name) {
+        auto* Edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (Edit == nullptr) {
+            ADD_FAILURE() << "no name edit";
+            Dialog->reject();
+            return false;
+        }
+        Edit->setText(Name);
+        QTest::keyClick(Edit, Qt::Key_Return);
+        if (Dialog->isVisible()) {
+            Dialog->reject();
+            return false;
+        }
+        return true;
+    }
+    void OpenShown() {
+        bool Taken = false;
+        TDialogAnswer Answer([&](QFileDialog* Dialog) { Taken = PickShown(Dialog, Shown()); });
+        PressControl(Form1, Qt::Key_O);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
+        EXPECT_TRUE(Taken) << "the dialog refused the file it shows";
+    }
+};
+
+TEST_F(StrayByteNames, TheDialogOpensTheFileItShows) {
+    std::ofstream(Real(), std::ios::binary) << TwoBalls;
+    OpenShown();
+    ASSERT_TRUE(QTest::qWaitFor([] { return BallEngine::BallCount() == 2; }));
+    EXPECT_EQ(Form2->Label14->text(), "2");
+}
+
+TEST_F(StrayByteNames, ADropOpensTheFileOfItsBytes) {
+    std::ofstream(Real(), std::ios::binary) << TwoBalls;
+    QMimeData Data;
+    Data.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QByteArray::fromStdString(Real()).toPercentEncoding("/") + "\r\n");
+    const QPoint At = Form1->rect().center();
+    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &Enter);
+    ASSERT_TRUE(Enter.isAccepted());
+    QDropEvent Drop(QPointF(At), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &Drop);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BallEngine::BallCount() == 2; }));
+}
+
+TEST_F(StrayByteNames, SavingOverTheFileTheDialogShowsAsksFirstThenReplacesIt) {
+    std::ofstream(Real(), std::ios::binary) << TwoBalls;
+    BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
+    StopBoxWatch();
+    for (const QMessageBox::StandardButton Reply : {QMessageBox::No, QMessageBox::Yes}) {
+        QString Asked;
+        QTimer Question;
+        Question.setInterval(10);
+        QObject::connect(&Question, &QTimer::timeout, [&] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (Box == nullptr || !Box->isVisible()) {
+                return;
+            }
+            Question.stop();
+            Asked = Box->text();
+            Box->button(Reply)->click();
+        });
+        Question.start();
+        bool Taken = false;
+        TDialogAnswer Answer([&](QFileDialog* Dialog) { Taken = PickShown(Dialog, Shown()); });
+        PressControl(Form2, Qt::Key_S);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
+        EXPECT_EQ(Asked, Shown() + " already exists.\nDo you want to replace it?");
+        // "No" leaves the dialog open for another name; the test then closes it.
+        EXPECT_EQ(Taken, Reply == QMessageBox::Yes);
+        if (Reply == QMessageBox::No) {
+            QTest::qWait(20);
+            EXPECT_EQ(ReadBytesAt(Real()), TwoBalls);
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadBytesAt(Real()) != TwoBalls; }));
+    EXPECT_EQ(ReadBytesAt(Real()), "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n");
+    std::vector<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path().toStdString())) {
+        Names.push_back(Entry.path().filename().string());
+    }
+    EXPECT_EQ(Names, std::vector<std::string>{"in\xff.txt"}) << "no file under the name as shown";
 }
 
 }  // namespace

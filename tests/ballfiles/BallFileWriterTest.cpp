@@ -379,3 +379,84 @@ TEST_F(BallFileWriterTest, AFailedSaveKeepsTheOldFileRemovesTheTemporaryAndSaysW
 }
 
 }  // namespace
+
+namespace {
+
+// Saving onto a symbolic link: the file it leads to is replaced and the link stays.
+struct TLinkCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Links;  // link name, what it holds
+    std::string Saved;                                       // the name given to the save
+    std::string Replaced;                                    // the file that gets the balls
+};
+
+TEST_F(BallFileWriterTest, ASaveOntoASymbolicLinkReplacesTheFileItLeadsToAndKeepsTheLink) {
+    const TLinkCase Cases[] = {
+        {"a link in the same folder", {{"link.txt", "real.txt"}}, "link.txt", "real.txt"},
+        {"a link to another folder", {{"link.txt", "sub/real.txt"}}, "link.txt", "sub/real.txt"},
+        {"a link to a link",
+         {{"first.txt", "second.txt"}, {"second.txt", "real.txt"}},
+         "first.txt",
+         "real.txt"},
+        {"a link from within a folder, relative to it",
+         {{"sub/link.txt", "../real.txt"}},
+         "sub/link.txt",
+         "real.txt"},
+    };
+    for (const TLinkCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        fs::remove_all(Folder);
+        fs::create_directories(Folder / "sub");
+        WriteFile(Folder / Case.Replaced, "old\n");
+        ASSERT_EQ(chmod((Folder / Case.Replaced).c_str(), 0600), 0);
+        for (const auto& [Link, Target] : Case.Links) {
+            fs::create_symlink(Target, Folder / Link);
+        }
+        ClearBalls();
+        AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
+        SaveBallsToPath((Folder / Case.Saved).string());
+        for (const auto& [Link, Target] : Case.Links) {
+            EXPECT_TRUE(fs::is_symlink(Folder / Link)) << Link;
+            EXPECT_EQ(fs::read_symlink(Folder / Link), Target) << Link;
+        }
+        EXPECT_EQ(ReadFile(Folder / Case.Replaced), "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n");
+        struct stat Status;
+        ASSERT_EQ(stat((Folder / Case.Replaced).c_str(), &Status), 0);
+        EXPECT_EQ(Status.st_mode & 07777, 0600u) << "the target's mode";
+    }
+}
+
+TEST_F(BallFileWriterTest, ALinkThatLeadsNowhereYetGetsItsFileCreated) {
+    fs::create_symlink("new.txt", Folder / "link.txt");
+    AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
+    SaveBallsToPath((Folder / "link.txt").string());
+    EXPECT_TRUE(fs::is_symlink(Folder / "link.txt"));
+    EXPECT_EQ(ReadFile(Folder / "new.txt"), "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n");
+}
+
+TEST_F(BallFileWriterTest, ASaveKilledMidwayLeavesNothingBehind) {
+    const std::string Old = "20 0.3 1 1 0 0 -2 3 0.01 0\n";
+    WriteFile(Folder / "Data.txt", Old);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        // The file size limit's signal kills the process in the middle of the writing.
+        AddLargeScene();
+        const rlimit Limit{256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        const rlimit NoCore{0, 0};
+        setrlimit(RLIMIT_CORE, &NoCore);
+        try {
+            SaveBallsToPath((Folder / "Data.txt").string());
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    ASSERT_TRUE(WIFSIGNALED(Status)) << "the save was not killed";
+    EXPECT_EQ(WTERMSIG(Status), SIGXFSZ);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Data.txt"});
+    EXPECT_EQ(ReadFile(Folder / "Data.txt"), Old);
+}
+
+}  // namespace

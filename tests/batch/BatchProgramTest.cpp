@@ -2,11 +2,16 @@
 // its files, and the progress bar on a terminal only.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "BatchScene.h"
 #include "RunProgram.h"
@@ -29,6 +34,24 @@ protected:
     }
     TRun Run(const std::vector<std::string>& Arguments) {
         return RunWithoutDisplay(Arguments, Folder.string());
+    }
+    // The names in the folder, sorted: no temporary file may stay.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> Names;
+        for (const auto& Entry : fs::directory_iterator(Folder)) {
+            Names.push_back(Entry.path().filename().string());
+        }
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    }
+    // Old files that a run must leave as they are.
+    void WriteOldFiles() {
+        std::ofstream(Folder / "old.csv") << "old statistics\n";
+        std::ofstream(Folder / "old.txt") << "20 0.3 1 1 0 0 -2 3 0.01 0\n";
+    }
+    void ExpectOldFiles() {
+        EXPECT_EQ(ReadFile(Folder / "old.csv"), "old statistics\n");
+        EXPECT_EQ(ReadFile(Folder / "old.txt"), "20 0.3 1 1 0 0 -2 3 0.01 0\n");
     }
 
     fs::path Folder;
@@ -101,16 +124,125 @@ TEST_F(BatchProgramTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
         RunWithoutDisplay({"--batch", "--frames", "0", "--load", "scene.txt", "--save", "out.txt"},
                           Folder.string(), 64 * 1024);
     EXPECT_EQ(Limited.Status, 1) << "the limit's signal must not end the program";
-    EXPECT_TRUE(Limited.Errors.starts_with("Cannot save \"out.txt\": writing \".out.txt."))
-        << Limited.Errors;
-    EXPECT_NE(Limited.Errors.find("failed (File too large)"), std::string::npos) << Limited.Errors;
+    EXPECT_EQ(Limited.Errors,
+              "Cannot save \"out.txt\": writing the temporary file failed (File too large)\n");
     EXPECT_EQ(ReadFile(Folder / "out.txt"), "20 0.3 1 1 0 0 -2 3 0.01 0\n");
-    std::vector<std::string> Names;
-    for (const auto& Entry : fs::directory_iterator(Folder)) {
-        Names.push_back(Entry.path().filename().string());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"out.txt", "scene.txt"}));
+}
+
+TEST_F(BatchProgramTest, TheToolkitsOwnOptionsNeitherStopNorEndTheBatch) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    const std::vector<std::string> Options[] = {
+        {"-platform", "offscreen"}, {"-style", "fusion"}, {"-display", ":0"}};
+    for (const std::vector<std::string>& Option : Options) {
+        std::vector<std::string> Arguments = {"--batch",   "--frames", "100",    "--load",
+                                              "scene.txt", "--save",   "out.txt"};
+        Arguments.insert(Arguments.end(), Option.begin(), Option.end());
+        fs::remove(Folder / "out.txt");
+        const TRun Batch = Run(Arguments);
+        EXPECT_EQ(Batch.Status, 0) << Option.front() << Batch.Errors;
+        EXPECT_TRUE(Batch.Output.starts_with("100 frames, ")) << Option.front() << Batch.Output;
+        EXPECT_FALSE(ReadFile(Folder / "out.txt").empty()) << Option.front();
     }
-    std::sort(Names.begin(), Names.end());
-    EXPECT_EQ(Names, (std::vector<std::string>{"out.txt", "scene.txt"}));
+}
+
+TEST_F(BatchProgramTest, AnUnknownSingleDashWordIsAnErrorWithTheUsageEvenWithNoDisplay) {
+    for (const std::vector<std::string>& Arguments :
+         {std::vector<std::string>{"--batch", "--frames", "5", "-foo"},
+          std::vector<std::string>{"-foo"}}) {
+        const TRun Error = Run(Arguments);
+        EXPECT_EQ(Error.Status, 2);
+        EXPECT_TRUE(Error.Errors.starts_with(
+            "ballbox: Unknown option 'foo'.\nUsage: ballbox [options] [FILE]\n"))
+            << Error.Errors;
+    }
+}
+
+TEST_F(BatchProgramTest, FileNamesThatAreNotUtf8ReachTheFileSystemAsGiven) {
+    WriteCrowdedScene((Folder / "in\xff.txt").string(), 30);
+    const TRun Batch = Run({"--batch", "--frames", "10", "--load", "in\xff.txt", "--save",
+                            "out\xfe.txt", "--stats", "st\xfe\xc3.csv"});
+    EXPECT_EQ(Batch.Status, 0) << Batch.Errors;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"in\xff.txt", "out\xfe.txt", "st\xfe\xc3.csv"}));
+    EXPECT_NE(ReadFile(Folder / "out\xfe.txt"), "");
+}
+
+TEST_F(BatchProgramTest, AFailedRunLeavesEveryFileAsItWas) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    WriteOldFiles();
+    const TRun Failed = Run({"--batch", "--frames", "20", "--load", "scene.txt", "--stats",
+                             "old.csv", "--save", "nowhere/x.txt"});
+    EXPECT_EQ(Failed.Status, 1);
+    EXPECT_TRUE(Failed.Errors.starts_with("Cannot save \"nowhere/x.txt\": ")) << Failed.Errors;
+    ExpectOldFiles();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.csv", "old.txt", "scene.txt"}));
+}
+
+TEST_F(BatchProgramTest, AStatisticsFileThatFailsOnlyAtItsEndIsReportedAndLeavesNoCutOffFile) {
+    // Every row goes out without an error and the file fills the disk only as it is
+    // finished: the file size limit stops the writing as a full disk would.
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    WriteOldFiles();
+    const TRun Full = RunWithoutDisplay({"--batch", "--frames", "300", "--load", "scene.txt",
+                                         "--stats", "old.csv", "--save", "old.txt"},
+                                        Folder.string(), 8 * 1024);
+    EXPECT_EQ(Full.Status, 1);
+    EXPECT_EQ(Full.Errors, "Cannot write the statistics file \"old.csv\" (File too large)\n");
+    EXPECT_EQ(Full.Output, "");
+    ExpectOldFiles();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.csv", "old.txt", "scene.txt"}));
+}
+
+// Whether the program has a file of Folder open besides its standard streams: its
+// statistics file, open while the frames run.
+bool WritesInFolder(int Process, const fs::path& Folder) {
+    std::error_code Error;
+    for (const auto& Entry :
+         fs::directory_iterator("/proc/" + std::to_string(Process) + "/fd", Error)) {
+        const std::string Target = fs::read_symlink(Entry.path(), Error).string();
+        if (Target.starts_with(Folder.string() + "/") && !Target.ends_with("/.stdout") &&
+            !Target.ends_with("/.stderr") && !Target.ends_with("/scene.txt")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits until the run writes its files; false, with the run ended, when it does not
+// within a minute or ends first.
+bool WaitUntilWriting(const TStarted& Started, const fs::path& Folder) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!WritesInFolder(Started.Process, Folder)) {
+        if (waitpid(Started.Process, nullptr, WNOHANG) != 0) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Started.Process, SIGKILL);
+            WaitForEnd(Started);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(BatchProgramTest, CtrlCOrATerminateRequestEndsTheRunWithNothingWritten) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 2500);
+    WriteOldFiles();
+    for (const auto& [Signal, Status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        const TStarted Started =
+            StartWithoutDisplay({"--batch", "--frames", "1000000000", "--load", "scene.txt",
+                                 "--stats", "old.csv", "--save", "old.txt"},
+                                Folder.string());
+        ASSERT_TRUE(WaitUntilWriting(Started, Folder)) << "the run did not start its frames";
+        kill(Started.Process, Signal);
+        const TRun Interrupted = WaitForEnd(Started);
+        EXPECT_EQ(Interrupted.Status, Status);
+        EXPECT_EQ(Interrupted.Errors, "Interrupted; no file was written.\n");
+        EXPECT_EQ(Interrupted.Output, "");
+        ExpectOldFiles();
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"old.csv", "old.txt", "scene.txt"}));
+    }
 }
 
 TEST_F(BatchProgramTest, AProgressBarOnATerminalOnly) {

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "BallEngine.h"
 #include "BatchRun.h"
 #include "BatchScene.h"
+#include "FrameHook.h"
+#include "Interruption.h"
 #include "ProgressBar.h"
 #include "WorldTotals.h"
 
@@ -208,6 +211,25 @@ TEST_F(BatchRunTest, BallsThatCannotBeSavedAreLeftOutAndCounted) {
     ASSERT_EQ(Run(Options), 0);
     EXPECT_EQ(Errors.str(), BallEngine::LeftOutMessage(2) + "\n");
     EXPECT_EQ(Split(ReadFile(*Options.Save), '\n').size(), 1u);
+}
+
+TEST_F(BatchRunTest, ASignalEndsTheFramePassThatRunsAtItsNextLookIn) {
+    BallEngine::LoadBallsFromPath(Scene);
+    {
+        const Batch::TInterruptionWatch Watch;
+        std::raise(SIGTERM);
+        EXPECT_THROW(Batch::RunFramePass(), BallEngine::EFrameAbandoned);
+        try {
+            Batch::TInterruptionWatch::ThrowIfInterrupted();
+            ADD_FAILURE() << "the signal was not noted";
+        } catch (const Batch::EInterrupted& Interrupted) {
+            EXPECT_EQ(Interrupted.Signal, SIGTERM);
+        }
+    }
+    // Once the run is over, frames run whole again.
+    const std::int32_t Before = BallEngine::CollisionCount;
+    EXPECT_NO_THROW(Batch::RunFramePass());
+    EXPECT_GT(BallEngine::CollisionCount, Before);
 }
 
 TEST(ProgressBar, ShowsTheShareTheRateAndTheTimeLeft) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "CommandLine.h"
+#include "FileName.h"
 
 namespace {
 
@@ -140,12 +141,52 @@ TEST(CommandLine, RealsTakeThePointFormOnlyAndKeepTheirSign) {
     }
 }
 
-TEST(CommandLine, ToolkitOptionsAreRecognisedForTheApplicationToTakeOut) {
-    EXPECT_TRUE(CommandLine::MayHoldToolkitOptions(Line({"-platform", "offscreen"})));
-    EXPECT_TRUE(CommandLine::MayHoldToolkitOptions(Line({"scene.txt", "-style", "fusion"})));
-    EXPECT_FALSE(CommandLine::MayHoldToolkitOptions(Line({"--bogus"})));
-    EXPECT_FALSE(CommandLine::MayHoldToolkitOptions(Line({"-x"})));
-    EXPECT_FALSE(CommandLine::MayHoldToolkitOptions(Line({"--", "-platform"})));
+TEST(CommandLine, TheToolkitsOwnOptionsArePassedOverInEitherMode) {
+    const CommandLine::TRequest Batch = Parse(
+        Line({"--batch", "-platform", "offscreen", "--frames", "100", "-style", "fusion", "--save",
+              "out.txt", "-display", ":0", "--platform", "xcb", "-reverse", "-stylesheet=a.qss"}));
+    ASSERT_EQ(Batch.Mode, TMode::Batch) << Batch.Text.toStdString();
+    EXPECT_EQ(Batch.Batch.Frames, 100);
+    EXPECT_EQ(Batch.Batch.Save, "out.txt");
+
+    const CommandLine::TRequest Windows =
+        Parse(Line({"-style", "fusion", "scene.txt", "-qwindowgeometry", "300x300+0+0"}));
+    EXPECT_EQ(Windows.Mode, TMode::Windows);
+    EXPECT_EQ(Windows.File, "scene.txt");
+    // After "--" a name that looks like an option is a file.
+    EXPECT_EQ(Parse(Line({"--", "-style"})).File, "-style");
+}
+
+TEST(CommandLine, OtherSingleDashWordsAndAToolkitOptionWithoutItsValueAreErrors) {
+    const TErrorCase Cases[] = {
+        {{"--batch", "--frames", "5", "-foo"}, "Unknown option 'foo'."},
+        {{"-foo"}, "Unknown option 'foo'."},
+        {{"--batch", "--frames", "5", "-platform"}, "-platform needs a value"},
+    };
+    for (const TErrorCase& Case : Cases) {
+        const CommandLine::TRequest Request = Parse(Line(Case.Arguments));
+        EXPECT_EQ(Request.Mode, TMode::Error) << Case.Message;
+        EXPECT_TRUE(Request.Text.startsWith(QStringLiteral("ballbox: ") +
+                                            QString::fromUtf8(Case.Message) +
+                                            "\nUsage: ballbox [options] [FILE]\n"))
+            << Request.Text.toStdString();
+    }
+}
+
+TEST(CommandLine, FileNamesKeepTheirBytes) {
+    const std::string Save = "out\xfe.txt", Load = "in\xff\xc3.txt";
+    QStringList Arguments{QStringLiteral("ballbox"), QStringLiteral("--batch"),
+                          QStringLiteral("--frames"), QStringLiteral("1")};
+    for (const auto& [Option, Name] : {std::pair{"--save", Save}, std::pair{"--load", Load}}) {
+        Arguments << QString::fromLatin1(Option) << Shell::FileNameText(Name);
+    }
+    const CommandLine::TRequest Request = Parse(Arguments);
+    ASSERT_EQ(Request.Mode, TMode::Batch) << Request.Text.toStdString();
+    EXPECT_EQ(Request.Batch.Save, Save);
+    EXPECT_EQ(Request.Batch.Load, Load);
+    const CommandLine::TRequest Windows =
+        Parse({QStringLiteral("ballbox"), Shell::FileNameText(Load)});
+    EXPECT_EQ(Shell::FileNameBytes(Windows.File), Load);
 }
 
 }  // namespace

@@ -52,8 +52,10 @@ std::string Slurp(const std::string& Path) {
 
 }  // namespace
 
-TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
-                       unsigned long FileSizeLimit) {
+namespace {
+
+pid_t StartChild(const std::vector<std::string>& Arguments, const std::string& Folder,
+                 unsigned long FileSizeLimit) {
     const std::string OutputPath = Folder + "/.stdout";
     const std::string ErrorsPath = Folder + "/.stderr";
     const pid_t Child = fork();
@@ -69,8 +71,25 @@ TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::str
         }
         ExecWithoutDisplay(Arguments, Folder);
     }
+    return Child;
+}
+
+}  // namespace
+
+TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
+                       unsigned long FileSizeLimit) {
+    return WaitForEnd({StartChild(Arguments, Folder, FileSizeLimit), Folder});
+}
+
+TStarted StartWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder) {
+    return {StartChild(Arguments, Folder, 0), Folder};
+}
+
+TRun WaitForEnd(const TStarted& Started) {
+    const std::string OutputPath = Started.Folder + "/.stdout";
+    const std::string ErrorsPath = Started.Folder + "/.stderr";
     TRun Run;
-    Run.Status = StatusOf(Child);
+    Run.Status = StatusOf(Started.Process);
     Run.Output = Slurp(OutputPath);
     Run.Errors = Slurp(ErrorsPath);
     unlink(OutputPath.c_str());

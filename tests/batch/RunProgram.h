@@ -18,6 +18,16 @@ struct TRun {
 TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
                        unsigned long FileSizeLimit = 0);
 
+// A run started and not yet waited for.
+struct TStarted {
+    int Process = -1;
+    std::string Folder;
+};
+
+// RunWithoutDisplay in two steps: the program started, then its end waited for.
+TStarted StartWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder);
+TRun WaitForEnd(const TStarted& Started);
+
 // The same with all three standard streams on a terminal; Output gets what it showed.
 TRun RunOnTerminal(const std::vector<std::string>& Arguments, const std::string& Folder);
 

@@ -24,6 +24,9 @@ protected:
     // dismissed with its OK button); an empty text when no box opened.
     QString ErrorBoxAfter(const std::function<void()>& Action);
 
+    // Leaves the boxes to the test itself from now on, which answers them.
+    void StopBoxWatch() { BoxWatch.stop(); }
+
 private:
     void DismissBox();
 

@@ -1,9 +1,11 @@
 // The CSV of the series: a header, one row per sample, numbers that read back to the
 // same bits with a point whatever the locale, and a clear error for a file that cannot
 // be written.
+#include "FileName.h"
 #include "SeriesCsv.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -102,6 +105,18 @@ TEST_F(SeriesCsvTest, SavesTheTextToTheFile) {
     QFile File(Path);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_EQ(File.readAll().toStdString(), Measurements::SeriesCsv(Awkward()));
+}
+
+TEST_F(SeriesCsvTest, AFileNameThatIsNotUtf8IsWrittenUnderItsOwnBytes) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const std::string Bytes = QFile::encodeName(Folder.path()).toStdString() + "/out\xfe.csv";
+    Measurements::SaveSeriesCsv(Shell::FileNameText(Bytes), Awkward());
+    std::ifstream File(Bytes, std::ios::binary);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    EXPECT_EQ(Text.str(), Measurements::SeriesCsv(Awkward()));
+    unlink(Bytes.c_str());  // a name that QTemporaryDir cannot remove
 }
 
 TEST_F(SeriesCsvTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

@@ -384,6 +384,28 @@ void TDisplay::Resize(TWindow W, int Width, int Height) {
     XSync(State->Connection, False);
 }
 
+void TDisplay::Move(TWindow W, int X, int Y) {
+    Display* D = State->Connection;
+    if (Outermost(W) == W) {
+        XMoveWindow(D, W, X, Y);
+        XSync(D, False);
+        return;
+    }
+    // North-west gravity: X and Y place the frame's corner. X and Y are given; the
+    // request comes from a pager (source 2).
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = W;
+    Event.xclient.message_type = XInternAtom(D, "_NET_MOVERESIZE_WINDOW", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = NorthWestGravity | (1L << 8) | (1L << 9) | (2L << 12);
+    Event.xclient.data.l[1] = X;
+    Event.xclient.data.l[2] = Y;
+    XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &Event);
+    XSync(D, False);
+}
+
 void TDisplay::Raise(TWindow W) {
     Display* D = State->Connection;
     if (Outermost(W) == W) {

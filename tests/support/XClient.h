@@ -118,6 +118,10 @@ public:
     // Resizes the window as a client of the display may, whatever its size hints say
     // (as xdotool windowsize does).
     void Resize(TWindow Window, int Width, int Height);
+    // Moves the window's outer rectangle (its frame, when it has one) to (X, Y) on the
+    // screen, as a user's drag does: under a window manager by asking it, as a pager
+    // does (_NET_MOVERESIZE_WINDOW), else directly.
+    void Move(TWindow Window, int X, int Y);
     // Puts the window above its siblings, as a click on its title bar would; under a
     // window manager it is made the active window as well, as a task bar does.
     void Raise(TWindow Window);
