@@ -1,8 +1,8 @@
 // End to end: the visualizer window at its 600 x 600, 300 balls of 20 polygons, the
 // frames drawn by Mesa's software renderer on the X display and the frame timer at its
 // 25 ms. Frames per second with the indexed frame pass and with the plain pair loops,
-// and with the spheres drawn by gluSphere and replayed from vertex arrays, at 300 and
-// 1,000 balls.
+// and with the spheres drawn by gluSphere and replayed from indexed vertex arrays, at 300,
+// 1,000 and 3,000 balls.
 //
 // The window calls BallEngine::AdvanceAndDrawBalls; this program is linked with that
 // call redirected to WrappedFramePass below (--wrap), which runs the chosen pass.
@@ -180,12 +180,14 @@ BENCHMARK(BM_WindowLiteral)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(BM_SpheresByGlu)
     ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpheresFromArrays)
     ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
