@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -36,7 +37,8 @@ using BenchScenes::Unit;
 enum class TPass { Indexed, Literal };
 TPass ChosenPass = TPass::Indexed;
 double FramePassSeconds = 0;
-double DrawingSeconds = 0;  // in the GL calls of the ball drawing, part of the frame pass
+double DrawingSeconds = 0;     // in the GL calls of the ball drawing, part of the frame pass
+double DrawingCpuSeconds = 0;  // the same calls' time on the GUI thread's processor
 
 int BallTotal = 300;
 constexpr int WarmUpMs = 1000;
@@ -75,11 +77,19 @@ void MakeScene() {
 // Times the drawing calls made within the frame pass, through the GL table. Mesa does
 // much of its work when a matrix call follows a sphere's vertices, so every entry the
 // ball drawing uses is timed, not only gluSphere.
+double ThreadSeconds() {
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + 1e-9 * static_cast<double>(Now.tv_nsec);
+}
+
 struct TGlTime {
     std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    double CpuStart = ThreadSeconds();
     ~TGlTime() {
         DrawingSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        DrawingCpuSeconds += ThreadSeconds() - CpuStart;
     }
 };
 
@@ -147,6 +157,7 @@ void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int B
         Ticks = 0;
         FramePassSeconds = 0;
         DrawingSeconds = 0;
+        DrawingCpuSeconds = 0;
         const auto Start = std::chrono::steady_clock::now();
         RunEventLoop(MeasuredMs);
         const double Seconds =
@@ -156,6 +167,7 @@ void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int B
         State.counters["fps"] = Ticks / Seconds;
         State.counters["frame_pass_ms"] = 1000 * FramePassSeconds / Ticks;
         State.counters["drawing_ms"] = 1000 * DrawingSeconds / Ticks;
+        State.counters["drawing_cpu_ms"] = 1000 * DrawingCpuSeconds / Ticks;
         State.counters["simulation_ms"] = 1000 * (FramePassSeconds - DrawingSeconds) / Ticks;
     }
 }
