@@ -133,8 +133,11 @@ void TContactIndex::ChooseGrid() {
             }
         }
     }
-    const double MaxSide =
-        std::floor(std::sqrt(std::max(4096.0, 16.0 * static_cast<double>(Balls.size()))));
+    // At most 16 cells a ball (124 bytes each) until the grid reaches a million cells,
+    // then one a ball: a million small balls then take 124 MB of cells instead of 2 GB.
+    const double Total = static_cast<double>(Balls.size());
+    const double MaxCells = std::max(4096.0, std::min(16.0 * Total, std::max(Total, 0x1p20)));
+    const double MaxSide = std::floor(std::sqrt(MaxCells));
     // Near lists pay when the balls are large against the nudge; otherwise every move
     // scans the grid.
     const double Nudge = std::max(std::fabs(OffsetX), std::fabs(OffsetY));

@@ -19,7 +19,7 @@ void StubThreeFloats(GLfloat, GLfloat, GLfloat) {}
 void StubRotate(GLfloat, GLfloat, GLfloat, GLfloat) {}
 void StubArrayPointer(GLint, GLenum, GLsizei, const void*) {}
 void StubNormalPointer(GLenum, GLsizei, const void*) {}
-void StubDrawArrays(GLenum, GLint, GLsizei) {}
+void StubDrawElements(GLenum, GLsizei, GLenum, const void*) {}
 void StubPerspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
 GLUquadric* StubNewQuadric() {
     return nullptr;
@@ -54,7 +54,7 @@ constexpr TGlApi Stubs = {
     .glDisableClientState = StubCap,
     .glVertexPointer = StubArrayPointer,
     .glNormalPointer = StubNormalPointer,
-    .glDrawArrays = StubDrawArrays,
+    .glDrawElements = StubDrawElements,
     .glPushMatrix = StubNoArguments,
     .glPopMatrix = StubNoArguments,
     .glPushAttrib = StubClear,
@@ -134,7 +134,7 @@ bool VertexArrayEntriesBound() {
            Gl.glEnableClientState != Stubs.glEnableClientState &&
            Gl.glDisableClientState != Stubs.glDisableClientState &&
            Gl.glVertexPointer != Stubs.glVertexPointer &&
-           Gl.glNormalPointer != Stubs.glNormalPointer && Gl.glDrawArrays != Stubs.glDrawArrays;
+           Gl.glNormalPointer != Stubs.glNormalPointer && Gl.glDrawElements != Stubs.glDrawElements;
 }
 
 void* GlLibrarySymbol(const char* Name) {
@@ -161,7 +161,7 @@ void BindGlFunctions(ProcResolver Resolve) {
     Bind(Gl.glDisableClientState, "glDisableClientState", Resolve);
     Bind(Gl.glVertexPointer, "glVertexPointer", Resolve);
     Bind(Gl.glNormalPointer, "glNormalPointer", Resolve);
-    Bind(Gl.glDrawArrays, "glDrawArrays", Resolve);
+    Bind(Gl.glDrawElements, "glDrawElements", Resolve);
     Bind(Gl.glPushMatrix, "glPushMatrix", Resolve);
     Bind(Gl.glPopMatrix, "glPopMatrix", Resolve);
     Bind(Gl.glPushAttrib, "glPushAttrib", Resolve);

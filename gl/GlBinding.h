@@ -13,6 +13,7 @@ using GLenum = std::uint32_t;
 using GLbitfield = std::uint32_t;
 using GLint = std::int32_t;
 using GLsizei = std::int32_t;
+using GLushort = std::uint16_t;
 using GLfloat = float;
 using GLdouble = double;
 using GLclampf = float;
@@ -21,6 +22,7 @@ using GLclampf = float;
 // which have the same values.
 #ifndef GL_LINES
 inline constexpr GLenum GL_LINES = 0x0001;
+inline constexpr GLenum GL_TRIANGLES = 0x0004;
 inline constexpr GLenum GL_LINE_STRIP = 0x0003;
 inline constexpr GLenum GL_DEPTH_TEST = 0x0B71;
 inline constexpr GLenum GL_CULL_FACE = 0x0B44;
@@ -40,6 +42,7 @@ inline constexpr GLenum GL_MAX_VIEWPORT_DIMS = 0x0D3A;
 inline constexpr GLbitfield GL_ENABLE_BIT = 0x2000;
 inline constexpr GLenum GL_TRIANGLE_FAN = 0x0006;
 inline constexpr GLenum GL_QUAD_STRIP = 0x0008;
+inline constexpr GLenum GL_UNSIGNED_SHORT = 0x1403;
 inline constexpr GLenum GL_FLOAT = 0x1406;
 inline constexpr GLenum GL_VERTEX_ARRAY = 0x8074;
 inline constexpr GLenum GL_NORMAL_ARRAY = 0x8075;
@@ -72,7 +75,7 @@ struct TGlApi {
     void (*glDisableClientState)(GLenum array);
     void (*glVertexPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
     void (*glNormalPointer)(GLenum type, GLsizei stride, const void* pointer);
-    void (*glDrawArrays)(GLenum mode, GLint first, GLsizei count);
+    void (*glDrawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
     void (*glPushMatrix)();
     void (*glPopMatrix)();
     void (*glPushAttrib)(GLbitfield mask);
@@ -119,7 +122,7 @@ using ProcResolver = void* (*)(const char* name);
 void BindGlFunctions(ProcResolver Resolve);
 
 // Whether the entries that draw from vertex arrays (glNormal3f, the client states, the
-// pointers, glDrawArrays) all reach GL rather than their stubs.
+// pointers, glDrawElements) all reach GL rather than their stubs.
 bool VertexArrayEntriesBound();
 
 // Sends every call to the stubs while it lives and puts the table back as it was when

@@ -90,9 +90,8 @@ void Replay(const SphereMesh::TMesh& Mesh) {
     Gl.glNormalPointer(GL_FLOAT, 0, Mesh.Normals.data());
     Gl.glEnableClientState(GL_VERTEX_ARRAY);
     Gl.glEnableClientState(GL_NORMAL_ARRAY);
-    for (const SphereMesh::TPrimitive& Primitive : Mesh.Primitives) {
-        Gl.glDrawArrays(Primitive.Mode, Primitive.First, Primitive.Count);
-    }
+    Gl.glDrawElements(Mesh.Mode, static_cast<GLsizei>(Mesh.Indices.size()), GL_UNSIGNED_SHORT,
+                      Mesh.Indices.data());
     Gl.glDisableClientState(GL_NORMAL_ARRAY);
     Gl.glDisableClientState(GL_VERTEX_ARRAY);
     Gl.glVertexPointer(4, GL_FLOAT, 0, nullptr);

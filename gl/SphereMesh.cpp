@@ -4,7 +4,14 @@
 #include "SphereMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace SphereMesh {
 
@@ -14,22 +21,28 @@ using namespace GlBinding;
 
 constexpr double Pi = 3.14159265358979323846;
 
-// Takes the calls GLU would make and keeps them as arrays.
+// One glBegin/glEnd of GLU's sphere, as GLU sends it: each vertex with the normal current
+// at it.
+struct TVertex {
+    std::array<GLfloat, 3> Position;
+    std::array<GLfloat, 3> Normal;
+};
+struct TPrimitive {
+    GLenum Mode;
+    std::vector<TVertex> Vertices;
+};
+
+// Takes the calls GLU would make.
 class TRecorder {
 public:
-    explicit TRecorder(TMesh& Mesh) : Mesh(Mesh) {}
-
-    void Normal(GLfloat X, GLfloat Y, GLfloat Z) { Mesh.LastNormal = {X, Y, Z}; }
-    void Begin(GLenum Mode) { Mesh.Primitives.push_back({Mode, VertexCount(), 0}); }
+    void Normal(GLfloat X, GLfloat Y, GLfloat Z) { LastNormal = {X, Y, Z}; }
+    void Begin(GLenum Mode) { Primitives.push_back({Mode, {}}); }
     void Vertex(GLfloat X, GLfloat Y, GLfloat Z) {
-        Mesh.Vertices.insert(Mesh.Vertices.end(), {X, Y, Z});
-        Mesh.Normals.insert(Mesh.Normals.end(), Mesh.LastNormal.begin(), Mesh.LastNormal.end());
-        ++Mesh.Primitives.back().Count;
+        Primitives.back().Vertices.push_back({{X, Y, Z}, LastNormal});
     }
 
-private:
-    GLint VertexCount() const { return static_cast<GLint>(Mesh.Vertices.size() / 3); }
-    TMesh& Mesh;
+    std::vector<TPrimitive> Primitives;
+    std::array<GLfloat, 3> LastNormal{};
 };
 
 // The sine and cosine tables: around the axis (a, one per slice, the first repeated at
@@ -136,11 +149,76 @@ void BuildWire(const TTables& T, GLint Slices, GLint Stacks, TRecorder& Out) {
     }
 }
 
+// Gives each distinct vertex (its position and normal bit for bit) one place in the
+// mesh's arrays; false once the places outgrow the indices.
+class TIndexer {
+public:
+    explicit TIndexer(TMesh& Mesh) : Mesh(Mesh) {}
+
+    bool Add(const TVertex& Vertex) {
+        TKey Key;
+        std::memcpy(Key.data(), Vertex.Position.data(), sizeof(Vertex.Position));
+        std::memcpy(Key.data() + 3, Vertex.Normal.data(), sizeof(Vertex.Normal));
+        auto [Found, Added] = Places.try_emplace(Key, Places.size());
+        if (Added) {
+            if (Found->second > std::numeric_limits<GLushort>::max()) {
+                return false;
+            }
+            Mesh.Vertices.insert(Mesh.Vertices.end(), Vertex.Position.begin(),
+                                 Vertex.Position.end());
+            Mesh.Normals.insert(Mesh.Normals.end(), Vertex.Normal.begin(), Vertex.Normal.end());
+        }
+        Mesh.Indices.push_back(static_cast<GLushort>(Found->second));
+        return true;
+    }
+
+private:
+    using TKey = std::array<std::uint32_t, 6>;
+    struct THash {
+        std::size_t operator()(const TKey& Key) const {
+            std::uint64_t Hash = 0;
+            for (std::uint32_t Word : Key) {
+                Hash = (Hash ^ Word) * 0x9E3779B97F4A7C15u;
+            }
+            return static_cast<std::size_t>(Hash ^ (Hash >> 29));
+        }
+    };
+    std::unordered_map<TKey, std::size_t, THash> Places;
+    TMesh& Mesh;
+};
+
+// The triangles or lines of one primitive, each with its last vertex last.
+bool AddPieces(const TPrimitive& Primitive, TIndexer& Out) {
+    const std::vector<TVertex>& V = Primitive.Vertices;
+    const std::size_t Count = V.size();
+    bool Fits = true;
+    auto Add = [&](std::initializer_list<std::size_t> Corners) {
+        for (std::size_t Corner : Corners) {
+            Fits = Fits && Out.Add(V[Corner]);
+        }
+    };
+    if (Primitive.Mode == GL_TRIANGLE_FAN) {
+        for (std::size_t I = 1; I + 1 < Count; ++I) {
+            Add({0, I, I + 1});
+        }
+    } else if (Primitive.Mode == GL_QUAD_STRIP) {
+        for (std::size_t I = 0; I + 3 < Count; I += 2) {
+            Add({I + 2, I, I + 3});
+            Add({I, I + 1, I + 3});
+        }
+    } else {
+        for (std::size_t I = 0; I + 1 < Count; ++I) {
+            Add({I, I + 1});
+        }
+    }
+    return Fits;
+}
+
 }  // namespace
 
 std::size_t TMesh::Bytes() const {
     return sizeof(TMesh) + (Vertices.capacity() + Normals.capacity()) * sizeof(GLfloat) +
-           Primitives.capacity() * sizeof(TPrimitive);
+           Indices.capacity() * sizeof(GLushort);
 }
 
 std::optional<TMesh> Build(GLenum Style, double Radius, GLint Slices, GLint Stacks) {
@@ -152,16 +230,24 @@ std::optional<TMesh> Build(GLenum Style, double Radius, GLint Slices, GLint Stac
         return std::nullopt;
     }
     const TTables Tables = MakeTables(Radius, Slices, Stacks);
-    TMesh Mesh;
-    TRecorder Out(Mesh);
+    TRecorder Recorded;
     if (Style == GlBinding::GLU_FILL) {
-        BuildFilled(Tables, Radius, Slices, Stacks, Out);
+        BuildFilled(Tables, Radius, Slices, Stacks, Recorded);
     } else {
-        BuildWire(Tables, Slices, Stacks, Out);
+        BuildWire(Tables, Slices, Stacks, Recorded);
+    }
+    TMesh Mesh;
+    Mesh.Mode = Style == GlBinding::GLU_FILL ? GL_TRIANGLES : GL_LINES;
+    Mesh.LastNormal = Recorded.LastNormal;
+    TIndexer Indexer(Mesh);
+    for (const TPrimitive& Primitive : Recorded.Primitives) {
+        if (!AddPieces(Primitive, Indexer)) {
+            return std::nullopt;
+        }
     }
     Mesh.Vertices.shrink_to_fit();
     Mesh.Normals.shrink_to_fit();
-    Mesh.Primitives.shrink_to_fit();
+    Mesh.Indices.shrink_to_fit();
     return Mesh;
 }
 

@@ -1,8 +1,8 @@
 // End to end: the visualizer window at its 600 x 600, 300 balls of 20 polygons, the
 // frames drawn by Mesa's software renderer on the X display and the frame timer at its
 // 25 ms. Frames per second with the indexed frame pass and with the plain pair loops,
-// and with the spheres drawn by gluSphere and replayed from vertex arrays, at 300 and
-// 1,000 balls.
+// and with the spheres drawn by gluSphere and replayed from indexed vertex arrays, at 300,
+// 1,000 and 3,000 balls.
 //
 // The window calls BallEngine::AdvanceAndDrawBalls; this program is linked with that
 // call redirected to WrappedFramePass below (--wrap), which runs the chosen pass.
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "Application.h"
@@ -33,7 +34,8 @@ namespace {
 enum class TPass { Indexed, Literal };
 TPass ChosenPass = TPass::Indexed;
 double FramePassSeconds = 0;
-double DrawingSeconds = 0;  // in the GL calls of the ball drawing, part of the frame pass
+double DrawingSeconds = 0;     // in the GL calls of the ball drawing, part of the frame pass
+double DrawingCpuSeconds = 0;  // the same calls' time on the GUI thread's processor
 
 int BallTotal = 300;
 constexpr int WarmUpMs = 1000;
@@ -65,11 +67,19 @@ void MakeWorld() {
 // Times the drawing calls made within the frame pass, through the GL table. Mesa does
 // much of its work when a matrix call follows a sphere's vertices, so every entry the
 // ball drawing uses is timed, not only gluSphere.
+double ThreadSeconds() {
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + 1e-9 * static_cast<double>(Now.tv_nsec);
+}
+
 struct TGlTime {
     std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    double CpuStart = ThreadSeconds();
     ~TGlTime() {
         DrawingSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        DrawingCpuSeconds += ThreadSeconds() - CpuStart;
     }
 };
 
@@ -137,6 +147,7 @@ void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int B
         Ticks = 0;
         FramePassSeconds = 0;
         DrawingSeconds = 0;
+        DrawingCpuSeconds = 0;
         const auto Start = std::chrono::steady_clock::now();
         RunEventLoop(MeasuredMs);
         const double Seconds =
@@ -146,6 +157,7 @@ void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int B
         State.counters["fps"] = Ticks / Seconds;
         State.counters["frame_pass_ms"] = 1000 * FramePassSeconds / Ticks;
         State.counters["drawing_ms"] = 1000 * DrawingSeconds / Ticks;
+        State.counters["drawing_cpu_ms"] = 1000 * DrawingCpuSeconds / Ticks;
         State.counters["simulation_ms"] = 1000 * (FramePassSeconds - DrawingSeconds) / Ticks;
     }
 }
@@ -170,12 +182,14 @@ BENCHMARK(BM_WindowLiteral)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(BM_SpheresByGlu)
     ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpheresFromArrays)
     ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -56,7 +56,7 @@ const TNamed GlEntries[] = {
     {"glDisableClientState", Of<&TGlApi::glDisableClientState>},
     {"glVertexPointer", Of<&TGlApi::glVertexPointer>},
     {"glNormalPointer", Of<&TGlApi::glNormalPointer>},
-    {"glDrawArrays", Of<&TGlApi::glDrawArrays>},
+    {"glDrawElements", Of<&TGlApi::glDrawElements>},
     {"glPushMatrix", Of<&TGlApi::glPushMatrix>},
     {"glPopMatrix", Of<&TGlApi::glPopMatrix>},
     {"glPushAttrib", Of<&TGlApi::glPushAttrib>},
@@ -120,7 +120,7 @@ TEST_F(Binding, AnEntryTheContextLacksStaysAStub) {
         const std::string Name = Missing.Name;
         const bool ArrayEntry = Name == "glNormal3f" || Name == "glEnableClientState" ||
                                 Name == "glDisableClientState" || Name == "glVertexPointer" ||
-                                Name == "glNormalPointer" || Name == "glDrawArrays";
+                                Name == "glNormalPointer" || Name == "glDrawElements";
         EXPECT_EQ(VertexArrayEntriesBound(), !ArrayEntry);
     }
 }

@@ -1,8 +1,9 @@
-// The spheres replayed from vertex arrays against the real libGLU. This program exports
-// the immediate-mode calls gluSphere makes, so libGLU's calls land here; the replay's
-// glDrawArrays is unrolled into the same calls, and both drawings are compared bit for
-// bit: primitives, their order, every vertex with the normal current at it, and the
-// normal left current at the end.
+// The spheres replayed from indexed vertex arrays against the real libGLU. This program
+// exports the immediate-mode calls gluSphere makes, so libGLU's calls land here, and its
+// fans and strips are cut into the triangles and lines GL draws of them; the replay's
+// glDrawElements is unrolled into triangles or lines, and both drawings are compared
+// bit for bit: the pieces, their order, every corner with the normal current at it (the
+// last corner decides a flat-shaded piece), and the normal left current at the end.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,11 +14,13 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GlBinding.h"
 #include "SphereArrays.h"
+#include "SphereMesh.h"
 
 using namespace GlBinding;
 
@@ -51,7 +54,7 @@ struct TPrimitive {
 };
 
 struct TDrawing {
-    std::vector<TPrimitive> Primitives;
+    std::vector<TPrimitive> Primitives;  // GL_TRIANGLES or GL_LINES, one for each piece
     TBits LastNormal{};
     int Faults = 0;  // texture coordinates, or calls outside or across glBegin/glEnd
     bool operator==(const TDrawing&) const = default;
@@ -117,23 +120,68 @@ void EnableArray(GLenum Array, bool On) {
     }
 }
 
-void DrawArrays(GLenum Mode, GLint First, GLsizei Count) {
+// The corners of each piece GL draws of a primitive, in the order GL's software renderer
+// takes them: a fan's triangles around its first vertex, two triangles of each quad of a
+// strip, the lines of a line strip.
+std::vector<std::vector<std::size_t>> Pieces(GLenum Mode, std::size_t Count) {
+    std::vector<std::vector<std::size_t>> Out;
+    if (Mode == GL_TRIANGLE_FAN) {
+        for (std::size_t I = 1; I + 1 < Count; ++I) {
+            Out.push_back({0, I, I + 1});
+        }
+    } else if (Mode == GL_QUAD_STRIP) {
+        for (std::size_t I = 0; I + 3 < Count; I += 2) {
+            Out.push_back({I + 2, I, I + 3});
+            Out.push_back({I, I + 1, I + 3});
+        }
+    } else if (Mode == GL_LINE_STRIP) {
+        for (std::size_t I = 0; I + 1 < Count; ++I) {
+            Out.push_back({I, I + 1});
+        }
+    }
+    return Out;
+}
+
+// GLU's drawing as the pieces GL draws of it.
+TDrawing CutIntoPieces(const TDrawing& Drawing) {
+    TDrawing Cut = Drawing;
+    Cut.Primitives.clear();
+    for (const TPrimitive& Primitive : Drawing.Primitives) {
+        const GLenum Mode = Primitive.Mode == GL_LINE_STRIP ? GL_LINES : GL_TRIANGLES;
+        for (const auto& Corners : Pieces(Primitive.Mode, Primitive.Vertices.size())) {
+            TPrimitive& Piece = Cut.Primitives.emplace_back(TPrimitive{Mode, {}});
+            for (std::size_t Corner : Corners) {
+                Piece.Vertices.push_back(Primitive.Vertices[Corner]);
+            }
+        }
+    }
+    return Cut;
+}
+
+void DrawElements(GLenum Mode, GLsizei Count, GLenum Type, const void* Indices) {
     ++Arrays.Draws;
     const bool Readable = Arrays.VertexOn && Arrays.NormalOn && Arrays.VertexSize == 3 &&
                           Arrays.VertexType == GL_FLOAT && Arrays.VertexStride == 0 &&
-                          Arrays.NormalType == GL_FLOAT && Arrays.NormalStride == 0;
+                          Arrays.NormalType == GL_FLOAT && Arrays.NormalStride == 0 &&
+                          Type == GL_UNSIGNED_SHORT && (Mode == GL_TRIANGLES || Mode == GL_LINES);
     if (!Readable) {
         ++Drawn.Faults;
         return;
     }
     const auto* Vertex = static_cast<const GLfloat*>(Arrays.Vertices);
     const auto* Normal = static_cast<const GLfloat*>(Arrays.Normals);
-    glBegin(Mode);
-    for (GLint Index = First; Index < First + Count; ++Index) {
-        glNormal3f(Normal[3 * Index], Normal[3 * Index + 1], Normal[3 * Index + 2]);
-        glVertex3f(Vertex[3 * Index], Vertex[3 * Index + 1], Vertex[3 * Index + 2]);
+    const auto* Index = static_cast<const GLushort*>(Indices);
+    const GLsizei Corners = Mode == GL_TRIANGLES ? 3 : 2;
+    Drawn.Faults += Count % Corners == 0 ? 0 : 1;
+    for (GLsizei Piece = 0; Piece + Corners <= Count; Piece += Corners) {
+        glBegin(Mode);
+        for (GLsizei Corner = Piece; Corner < Piece + Corners; ++Corner) {
+            const std::size_t At = 3 * std::size_t{Index[Corner]};
+            glNormal3f(Normal[At], Normal[At + 1], Normal[At + 2]);
+            glVertex3f(Vertex[At], Vertex[At + 1], Vertex[At + 2]);
+        }
+        glEnd();
     }
-    glEnd();
     // GL leaves the current normal undefined after drawing from a normal array.
     CurrentNormal = Bits(-1.5f, 2.5f, -3.5f);
 }
@@ -153,7 +201,7 @@ void InstallArrays() {
         Arrays.NormalStride = Stride;
         Arrays.Normals = Data;
     };
-    Gl.glDrawArrays = DrawArrays;
+    Gl.glDrawElements = DrawElements;
 }
 
 struct TSphere {
@@ -200,7 +248,7 @@ protected:
         Drawn.Faults += Inside ? 1 : 0;
         return Drawn;
     }
-    // What GLU itself draws.
+    // What GLU itself draws, as GLU sends it.
     TDrawing ByGlu(const TSphere& Sphere) {
         return Record([&] {
             ::gluQuadricDrawStyle(Quadric, Sphere.Style);
@@ -253,8 +301,8 @@ TEST_F(ArraySpheres, ReplayedSpheresAreGlusOwnBitForBitAndLeaveTheArraysOff) {
                 ASSERT_EQ(Expected.Faults, 0);
                 int Draws = 0;
                 const TDrawing Replayed = ByTable(Sphere, Draws);
-                EXPECT_EQ(Draws, static_cast<int>(Expected.Primitives.size()));
-                EXPECT_TRUE(Replayed == Expected);
+                EXPECT_EQ(Draws, 1);
+                EXPECT_TRUE(Replayed == CutIntoPieces(Expected));
                 EXPECT_FALSE(Arrays.VertexOn || Arrays.NormalOn);
                 EXPECT_EQ(Arrays.Vertices, nullptr);
                 EXPECT_EQ(Arrays.Normals, nullptr);
@@ -309,7 +357,7 @@ TEST_F(ArraySpheres, GluDrawsWhenTheArraysAreOffOrCannotReachGl) {
         [](TGlApi& T, const TGlApi& S) { T.glDisableClientState = S.glDisableClientState; },
         [](TGlApi& T, const TGlApi& S) { T.glVertexPointer = S.glVertexPointer; },
         [](TGlApi& T, const TGlApi& S) { T.glNormalPointer = S.glNormalPointer; },
-        [](TGlApi& T, const TGlApi& S) { T.glDrawArrays = S.glDrawArrays; },
+        [](TGlApi& T, const TGlApi& S) { T.glDrawElements = S.glDrawElements; },
     };
     for (TUnbind Unbind : Unbinds) {
         InstallArrays();
@@ -326,16 +374,37 @@ TEST_F(ArraySpheres, OnceTheBudgetIsFullNewSpheresGoToGluAndKeptOnesStillReplay)
     ByTable(Kept, Draws);
     EXPECT_GT(Draws, 0);
     const std::size_t Bytes = SphereArrays::BytesKept();
-    // The vertices and normals of 2 fans and 18 strips around 21 points.
-    EXPECT_GE(Bytes, (2 * 22 + 18 * 42) * 6 * sizeof(float));
+    // The vertices and normals of 2 poles and 19 rings of 20 points, and the corners of
+    // 760 triangles.
+    EXPECT_GE(Bytes, (2 + 19 * 20) * 6 * sizeof(float) + 760 * 3 * sizeof(GLushort));
 
     ExpectDrawnByGlu(Later);
     EXPECT_EQ(SphereArrays::BytesKept(), Bytes);
 
-    const TDrawing Expected = ByGlu(Kept);
+    const TDrawing Expected = CutIntoPieces(ByGlu(Kept));
     EXPECT_TRUE(ByTable(Kept, Draws) == Expected);
     EXPECT_GT(Draws, 0);
 
     SphereArrays::Forget();
     EXPECT_EQ(SphereArrays::BytesKept(), 0u);
+}
+
+// The rows two strips share, the seam of each ring and the poles of a fan are stored
+// once, so GL processes each distinct vertex once per sphere.
+TEST_F(ArraySpheres, EachDistinctVertexIsStoredOnce) {
+    for (const TSphere& Sphere : {TSphere{GLU_FILL, 0.1, 20, 20}, TSphere{GLU_LINE, 0.1, 20, 20},
+                                  TSphere{GLU_FILL, 1, 239, 239}, TSphere{GLU_LINE, 0, 7, 3}}) {
+        SCOPED_TRACE(Describe(Sphere));
+        std::set<std::pair<TBits, TBits>> Distinct;
+        for (const TPrimitive& Primitive : ByGlu(Sphere).Primitives) {
+            for (const TVertex& Vertex : Primitive.Vertices) {
+                Distinct.insert({Vertex.Position, Vertex.Normal});
+            }
+        }
+        const auto Mesh =
+            SphereMesh::Build(Sphere.Style, Sphere.Radius, Sphere.Slices, Sphere.Stacks);
+        ASSERT_TRUE(Mesh.has_value());
+        EXPECT_EQ(Mesh->Vertices.size(), 3 * Distinct.size());
+        EXPECT_EQ(Mesh->Normals.size(), 3 * Distinct.size());
+    }
 }

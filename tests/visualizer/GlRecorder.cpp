@@ -98,8 +98,8 @@ GlBinding::TGlApi Table(bool QuadricCreationFails) {
     Recording.glNormalPointer = [](GLenum Type, GLsizei Stride, const void* Data) {
         Write("glNormalPointer", Hex(Type), Text(Stride), Text(Data));
     };
-    Recording.glDrawArrays = [](GLenum Mode, GLint First, GLsizei Count) {
-        Write("glDrawArrays", Hex(Mode), Text(First), Text(Count));
+    Recording.glDrawElements = [](GLenum Mode, GLsizei Count, GLenum Type, const void* Indices) {
+        Write("glDrawElements", Hex(Mode), Text(Count), Hex(Type), Text(Indices));
     };
     Recording.glPushMatrix = [] { Write("glPushMatrix"); };
     Recording.glPopMatrix = [] { Write("glPopMatrix"); };
