@@ -1,6 +1,7 @@
 // Program entry: the floating-point environment, the command line, then the two windows
 // and the event loop, or the batch mode with no display at all.
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <unistd.h>
@@ -8,10 +9,12 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "Application.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
+#include "Display.h"
 #include "MeasurementsSwitch.h"
 #include "SceneActions.h"
 #include "Shell.h"
@@ -69,11 +72,24 @@ int Answer(const CommandLine::TRequest& Request) {
 
 int RunBatch(int argc, char** argv, const CommandLine::TRequest& Request) {
     QCoreApplication Application(argc, argv);
-    return Batch::RunBatch(Request.Batch, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    Batch::TBatchOptions Options = Request.Batch;
+    Options.Program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+    return Batch::RunBatch(Options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }
 
 int RunWithWindows(int argc, char** argv, CommandLine::TRequest Request) {
-    Shell::TApplication Application(argc, argv);
+    const QStringList Arguments = ArgumentsOf(argc, argv);
+    const QString Program = QFileInfo(Arguments.value(0)).fileName();
+    const Shell::TDisplaySettings Display = Shell::ReadDisplaySettings(Arguments);
+    if (const std::optional<QString> Problem = Shell::MissingDisplay(Display)) {
+        std::cerr << Shell::NoDisplayLine(Program, *Problem).toLocal8Bit().constData() << '\n';
+        return 1;
+    }
+    std::optional<Shell::TApplication> Application;
+    {
+        const Shell::TDisplayWatch Watch(Program, Display);
+        Application.emplace(argc, argv);
+    }
     if (Request.Mode == CommandLine::TMode::Error) {
         // Read again without the toolkit's own options, which the application took out.
         Request = CommandLine::Parse(QCoreApplication::arguments());

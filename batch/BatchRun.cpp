@@ -87,10 +87,16 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
              bool Progress) {
     SetInitialParameters();
     ApplyOptions(Options);
-    try {
-        if (Options.Load) {
+    if (Options.Load) {
+        try {
             BallEngine::LoadBallsFromPath(*Options.Load);
+        } catch (...) {
+            Errors << Options.Program << ": " << *Options.Load << ": "
+                   << ErrorBoxText(std::current_exception()) << '\n';
+            return 1;
         }
+    }
+    try {
         const auto Start = std::chrono::steady_clock::now();
         const std::uint64_t Contacts = RunFrames(Options, Errors, Progress);
         const double Elapsed =

@@ -108,10 +108,19 @@ QString OpenDialogCaption() {
     return QStringLiteral("Open scene\u2026");
 }
 
+QString OpenErrorText(const QString& Path, const QString& Message) {
+    return QStringLiteral("Could not open '%1': %2").arg(Path, Shell::WithClosingPeriod(Message));
+}
+
 bool OpenBallFile(const QString& Path) {
     bool Loaded = false;
-    Shell::Guarded([&] {
+    try {
         Loaded = Files::LoadBallFile(Path);
+    } catch (...) {
+        Shell::ReportError(OpenErrorText(Path, Shell::ExceptionMessage(std::current_exception())));
+        return false;
+    }
+    Shell::Guarded([&] {
         if (Loaded && Form2 != nullptr) {
             Form2->Label14Click();
         }

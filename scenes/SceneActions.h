@@ -12,11 +12,15 @@ namespace Scenes {
 QString SaveDialogCaption();
 QString OpenDialogCaption();
 
-// Adds the balls of the ball file at Path, with the load button's errors in the error box
-// and its rule that the balls already there stay; on success the control window's ball
-// count is refreshed. A load that runs long shows a progress dialog whose Cancel takes
-// back every ball it added. Every open from the windows comes here. Returns whether the
-// file was read to its end.
+// The error box's text when a file opened from the windows fails: the file as it was
+// named, then the load's message ("Could not open 'scene.txt': File not found.").
+QString OpenErrorText(const QString& Path, const QString& Message);
+
+// Adds the balls of the ball file at Path, with the load button's errors, named with the
+// file, in the error box and its rule that the balls already there stay; on success the control
+// window's ball count is refreshed. A load that runs long shows a progress dialog whose Cancel
+// takes back every ball it added. Every open from the windows comes here. Returns whether the file
+// was read to its end.
 bool OpenBallFile(const QString& Path);
 
 // Saves every ball to Path. A failure goes to the error box; balls that the file cannot

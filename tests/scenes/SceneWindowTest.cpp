@@ -167,13 +167,21 @@ TEST_F(SceneWindowTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
     }
 }
 
-TEST_F(SceneWindowTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCount) {
+TEST_F(SceneWindowTest, AFileThatFailsIsNamedWithTheLoadErrorKeepsEarlierBallsAndTheCount) {
     Write("bad.txt", BadSecondBall);
     Click(Form2->Button2);
     ASSERT_EQ(Form2->Label14->text(), "1");
-    EXPECT_EQ(ErrorBoxAfter([&] { OpenWithKeys(Form1, "bad.txt"); }), "Invalid numeric input.");
+    EXPECT_EQ(ErrorBoxAfter([&] { OpenWithKeys(Form1, "bad.txt"); }),
+              "Could not open '" + InFolder("bad.txt") + "': Invalid numeric input.");
     EXPECT_EQ(BallEngine::BallCount(), 2) << "the first record's ball stays";
     EXPECT_EQ(Form2->Label14->text(), "1") << "not refreshed, as after the load button";
+}
+
+TEST_F(SceneWindowTest, AFileNamedAtStartUpThatFailsIsNamedAsItWasGiven) {
+    EXPECT_EQ(ErrorBoxAfter([] { Scenes::OpenWhenUp(QStringLiteral("missing.txt")); }),
+              "Could not open 'missing.txt': File not found.");
+    EXPECT_EQ(ErrorBoxAfter([] { Click(Form2->Button11); }), "File not found.")
+        << "the load button keeps its own text";
 }
 
 TEST_F(SceneWindowTest, TheLoadButtonStillReadsDataTxtOfTheCurrentFolder) {
@@ -219,7 +227,7 @@ TEST_F(SceneWindowTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
     }
     EXPECT_EQ(Form2->Edit11->text(), Before) << "the drop on the edit typed nothing";
     EXPECT_EQ(ErrorBoxAfter([&] { DropFiles(Form1, {InFolder("missing.txt")}); }),
-              "File not found.");
+              "Could not open '" + InFolder("missing.txt") + "': File not found.");
     EXPECT_EQ(BallEngine::BallCount(), Expected);
 }
 
