@@ -15,6 +15,7 @@
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "Display.h"
+#include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
 #include "SceneActions.h"
 #include "Shell.h"
@@ -42,12 +43,19 @@ int RunWindows(const CommandLine::TRequest& Request) {
     // F2 in either window opens the Measurements window.
     auto MeasurementsKey = std::make_unique<Measurements::TMeasurementsSwitch>(
         Form1, std::initializer_list<QWidget*>{Form1, Form2});
+    // F1 in any window opens the sheet of keys and mouse actions.
+    auto HelpKey = std::make_unique<Help::THelpKey>(Form1);
+    // The visualizer's context menu, after its own study entries.
+    Form1->AddMenuEntries({MeasurementsKey->MenuEntry(Form1)});
+    Form1->AddMenuEntries(Scenes::SceneMenuEntries(Form1));
+    Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
         Scenes::OpenWhenUp(Request.File);
     }
     QApplication::exec();
-    MeasurementsKey.reset();  // the windows go newest first
+    HelpKey.reset();  // the windows go newest first
+    MeasurementsKey.reset();
     delete Form2;
     Form2 = nullptr;
     delete Form1;

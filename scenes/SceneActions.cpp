@@ -1,5 +1,6 @@
 #include "SceneActions.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -163,6 +164,16 @@ void InstallSceneActions(QWidget* Window) {
     QObject::connect(Open, &QShortcut::activated, Window,
                      [Window] { Shell::Guarded([Window] { OpenSceneFrom(Window); }); });
     TakeDrops(Window);
+}
+
+QList<QAction*> SceneMenuEntries(QWidget* Window) {
+    auto* Open = new QAction(OpenDialogCaption() + QStringLiteral("\tCtrl+O"), Window);
+    QObject::connect(Open, &QAction::triggered, Window,
+                     [Window] { Shell::Guarded([Window] { OpenSceneFrom(Window); }); });
+    auto* Save = new QAction(SaveDialogCaption() + QStringLiteral("\tCtrl+S"), Window);
+    QObject::connect(Save, &QAction::triggered, Window,
+                     [Window] { Shell::Guarded([Window] { SaveSceneAs(Window); }); });
+    return {Open, Save};
 }
 
 void OpenWhenUp(const QString& Path) {

@@ -2,8 +2,10 @@
 // Ctrl+O and a dropped file add the balls of one, as the load button does for Data.txt.
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class QAction;
 class QWidget;
 
 namespace Scenes {
@@ -33,6 +35,10 @@ void OpenSceneFrom(QWidget* Parent);
 
 // Gives the window Ctrl+S and Ctrl+O and makes it (and its controls) take dropped files.
 void InstallSceneActions(QWidget* Window);
+
+// "Open scene…" and "Save scene as…" for a menu of Window, with their keys; owned by
+// Window.
+QList<QAction*> SceneMenuEntries(QWidget* Window);
 
 // Opens Path from the event loop, after what start-up has queued (the windows shown).
 void OpenWhenUp(const QString& Path);

@@ -185,7 +185,7 @@ TEST(StagedInstall, ManualPageRendersWithoutWarnings) {
                                  "--batch",     "--frames",     "--stats",
                                  "--paused",    "--help",       "--version",
                                  "Ctrl+S",      "Ctrl+O",       "F2",
-                                 "Space",       "ten values"})
+                                 "F1",          "Space",        "ten values"})
             EXPECT_TRUE(Page.contains(QString::fromUtf8(Part))) << Part;
     }
 }
