@@ -21,6 +21,7 @@
 #include "Shell.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ViewImage.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ int RunWindows(const CommandLine::TRequest& Request) {
     // The visualizer's context menu, after its own study entries.
     Form1->AddMenuEntries({MeasurementsKey->MenuEntry(Form1)});
     Form1->AddMenuEntries(Scenes::SceneMenuEntries(Form1));
+    // F12 saves the view's image.
+    Pictures::InstallImageKey(Form1, {Form1, Form2});
+    Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
     Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {

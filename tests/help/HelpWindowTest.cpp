@@ -24,6 +24,7 @@
 #include "StudyTools.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ViewImage.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
         HelpKey = std::make_unique<Help::THelpKey>(Form1);
         Form1->AddMenuEntries({Switch->MenuEntry(Form1)});
         Form1->AddMenuEntries(Scenes::SceneMenuEntries(Form1));
+        Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
         Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
         Form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
@@ -160,10 +162,10 @@ TEST_F(HelpTest, TheRightButtonOpensTheMenuOfTheActionsWithTheirKeys) {
     for (const QAction* Action : Menu->actions()) {
         Entries.append(Action->isSeparator() ? QStringLiteral("-") : Action->text());
     }
-    EXPECT_EQ(Entries,
-              QStringList({"Pause\tSpace", "Step one frame\tN", "Read-out\tH", "Velocity arrows\tV",
-                           "Trails\tT", "-", "Measurements\tF2", "-", "Open scene\u2026\tCtrl+O",
-                           "Save scene as\u2026\tCtrl+S", "-", "Keys and mouse\tF1"}));
+    EXPECT_EQ(Entries, QStringList({"Pause\tSpace", "Step one frame\tN", "Read-out\tH",
+                                    "Velocity arrows\tV", "Trails\tT", "-", "Measurements\tF2", "-",
+                                    "Open scene\u2026\tCtrl+O", "Save scene as\u2026\tCtrl+S", "-",
+                                    "Save image\u2026\tF12", "-", "Keys and mouse\tF1"}));
     QTest::keyClick(Form1->ContextMenu, Qt::Key_Escape);
 }
 
