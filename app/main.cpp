@@ -12,12 +12,12 @@
 #include <optional>
 
 #include "Application.h"
+#include "BallFileActions.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "Display.h"
 #include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
-#include "SceneActions.h"
 #include "Shell.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -36,8 +36,8 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Shell::Initialize();
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
-    Scenes::InstallSceneActions(Form1);
-    Scenes::InstallSceneActions(Form2);
+    BallFiles::InstallBallFileActions(Form1);
+    BallFiles::InstallBallFileActions(Form2);
     if (Request.Paused) {
         Form1->SetPaused(true);
     }
@@ -48,14 +48,14 @@ int RunWindows(const CommandLine::TRequest& Request) {
     auto HelpKey = std::make_unique<Help::THelpKey>(Form1);
     // The visualizer's context menu, after its own study entries.
     Form1->AddMenuEntries({MeasurementsKey->MenuEntry(Form1)});
-    Form1->AddMenuEntries(Scenes::SceneMenuEntries(Form1));
+    Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
     // F12 saves the view's image.
     Pictures::InstallImageKey(Form1, {Form1, Form2});
     Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
     Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
-        Scenes::OpenWhenUp(Request.File);
+        BallFiles::OpenWhenUp(Request.File);
     }
     QApplication::exec();
     HelpKey.reset();  // the windows go newest first

@@ -15,12 +15,12 @@
 #include <memory>
 
 #include "BallEngine.h"
+#include "BallFileActions.h"
 #include "CommandLine.h"
 #include "ControlWindowFixture.h"
 #include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
 #include "MeasurementsWindow.h"
-#include "SceneActions.h"
 #include "StudyTools.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -38,7 +38,7 @@ protected:
             Form1, std::initializer_list<QWidget*>{Form1, Form2});
         HelpKey = std::make_unique<Help::THelpKey>(Form1);
         Form1->AddMenuEntries({Switch->MenuEntry(Form1)});
-        Form1->AddMenuEntries(Scenes::SceneMenuEntries(Form1));
+        Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
         Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
         Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
         Form1->activateWindow();
@@ -219,7 +219,7 @@ TEST_F(HelpTest, EachEntryDoesWhatItsKeyDoes) {
         }
     });
     Poll.start();
-    for (const QString& Scene : {Scenes::OpenDialogCaption(), Scenes::SaveDialogCaption()}) {
+    for (const QString& Scene : {BallFiles::OpenDialogCaption(), BallFiles::SaveDialogCaption()}) {
         Seen.clear();
         Choose(Scene);
         EXPECT_TRUE(QTest::qWaitFor([&Seen] { return !Seen.isEmpty(); }));

@@ -1,14 +1,17 @@
-// Keeping and sharing scenes from the windows: Ctrl+S saves the balls to a ball file,
-// Ctrl+O and a dropped file add the balls of one, as the load button does for Data.txt.
+// Ball files from the windows, as the user keeps and shares scenes with them: Ctrl+S saves
+// the balls to a ball file, Ctrl+O and a dropped file add the balls of one, as the load
+// button does for Data.txt.
 #pragma once
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QWidget;
 
-namespace Scenes {
+namespace BallFiles {
 
 // The captions of the two file dialogs.
 QString SaveDialogCaption();
@@ -19,28 +22,32 @@ QString OpenDialogCaption();
 QString OpenErrorText(const QString& Path, const QString& Message);
 
 // Adds the balls of the ball file at Path, with the load button's errors, named with the
-// file, in the error box and its rule that the balls already there stay; on success the control
-// window's ball count is refreshed. A load that runs long shows a progress dialog whose Cancel
-// takes back every ball it added. Every open from the windows comes here. Returns whether the file
-// was read to its end.
+// file, in the error box
+// and its rule that the balls already there stay; on success the action set with
+// SetAfterOpen runs (the control window refreshes its ball count). A load that runs long shows a
+// progress dialog whose Cancel takes back every ball it added. Every open from the windows comes
+// here. Returns whether the file was read to its end.
 bool OpenBallFile(const QString& Path);
+
+// What runs after each open that read its file to the end; none when empty.
+void SetAfterOpen(std::function<void()> Action);
 
 // Saves every ball to Path. A failure goes to the error box; balls that the file cannot
 // hold are left out, and a box says how many.
-void SaveScene(const QString& Path);
+void SaveBallFile(const QString& Path);
 
 // The two dialogs; nothing happens when they are cancelled.
-void SaveSceneAs(QWidget* Parent);
-void OpenSceneFrom(QWidget* Parent);
+void SaveBallFileAs(QWidget* Parent);
+void OpenBallFileFrom(QWidget* Parent);
 
 // Gives the window Ctrl+S and Ctrl+O and makes it (and its controls) take dropped files.
-void InstallSceneActions(QWidget* Window);
+void InstallBallFileActions(QWidget* Window);
 
 // "Open scene…" and "Save scene as…" for a menu of Window, with their keys; owned by
 // Window.
-QList<QAction*> SceneMenuEntries(QWidget* Window);
+QList<QAction*> BallFileMenuEntries(QWidget* Window);
 
 // Opens Path from the event loop, after what start-up has queued (the windows shown).
 void OpenWhenUp(const QString& Path);
 
-}  // namespace Scenes
+}  // namespace BallFiles

@@ -1,4 +1,4 @@
-#include "SceneActions.h"
+#include "BallFileActions.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,15 +15,16 @@
 
 #include "BallEngine.h"
 #include "BallFileLoad.h"
-#include "SceneFile.h"
+#include "BallFileWriter.h"
 #include "Shell.h"
-#include "Unit2.h"
 
-namespace Scenes {
+namespace BallFiles {
 
 namespace {
 
 const QString BallFileFilters = QStringLiteral("Ball files (*.txt);;All files (*)");
+
+std::function<void()> AfterOpen;
 
 std::string NativePath(const QString& Path) {
     return QFile::encodeName(Path).toStdString();
@@ -116,20 +117,24 @@ QString OpenErrorText(const QString& Path, const QString& Message) {
 bool OpenBallFile(const QString& Path) {
     bool Loaded = false;
     try {
-        Loaded = Files::LoadBallFile(Path);
+        Loaded = LoadBallFile(Path);
     } catch (...) {
         Shell::ReportError(OpenErrorText(Path, Shell::ExceptionMessage(std::current_exception())));
         return false;
     }
     Shell::Guarded([&] {
-        if (Loaded && Form2 != nullptr) {
-            Form2->Label14Click();
+        if (Loaded && AfterOpen) {
+            AfterOpen();
         }
     });
     return Loaded;
 }
 
-void SaveScene(const QString& Path) {
+void SetAfterOpen(std::function<void()> Action) {
+    AfterOpen = std::move(Action);
+}
+
+void SaveBallFile(const QString& Path) {
     Shell::Guarded([&] {
         if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(NativePath(Path))) {
             Shell::ShowInformationBox(QString::fromStdString(BallEngine::LeftOutMessage(LeftOut)));
@@ -137,17 +142,17 @@ void SaveScene(const QString& Path) {
     });
 }
 
-void SaveSceneAs(QWidget* Parent) {
+void SaveBallFileAs(QWidget* Parent) {
     QFileDialog Dialog(Parent, SaveDialogCaption(), QDir::currentPath(), BallFileFilters);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.selectFile(QStringLiteral("Data.txt"));
     if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        SaveScene(Dialog.selectedFiles().constFirst());
+        SaveBallFile(Dialog.selectedFiles().constFirst());
     }
 }
 
-void OpenSceneFrom(QWidget* Parent) {
+void OpenBallFileFrom(QWidget* Parent) {
     QFileDialog Dialog(Parent, OpenDialogCaption(), QDir::currentPath(), BallFileFilters);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
@@ -156,23 +161,23 @@ void OpenSceneFrom(QWidget* Parent) {
     }
 }
 
-void InstallSceneActions(QWidget* Window) {
+void InstallBallFileActions(QWidget* Window) {
     auto* Save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), Window);
     QObject::connect(Save, &QShortcut::activated, Window,
-                     [Window] { Shell::Guarded([Window] { SaveSceneAs(Window); }); });
+                     [Window] { Shell::Guarded([Window] { SaveBallFileAs(Window); }); });
     auto* Open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), Window);
     QObject::connect(Open, &QShortcut::activated, Window,
-                     [Window] { Shell::Guarded([Window] { OpenSceneFrom(Window); }); });
+                     [Window] { Shell::Guarded([Window] { OpenBallFileFrom(Window); }); });
     TakeDrops(Window);
 }
 
-QList<QAction*> SceneMenuEntries(QWidget* Window) {
+QList<QAction*> BallFileMenuEntries(QWidget* Window) {
     auto* Open = new QAction(OpenDialogCaption() + QStringLiteral("\tCtrl+O"), Window);
     QObject::connect(Open, &QAction::triggered, Window,
-                     [Window] { Shell::Guarded([Window] { OpenSceneFrom(Window); }); });
+                     [Window] { Shell::Guarded([Window] { OpenBallFileFrom(Window); }); });
     auto* Save = new QAction(SaveDialogCaption() + QStringLiteral("\tCtrl+S"), Window);
     QObject::connect(Save, &QAction::triggered, Window,
-                     [Window] { Shell::Guarded([Window] { SaveSceneAs(Window); }); });
+                     [Window] { Shell::Guarded([Window] { SaveBallFileAs(Window); }); });
     return {Open, Save};
 }
 
@@ -181,4 +186,4 @@ void OpenWhenUp(const QString& Path) {
         QCoreApplication::instance(), [Path] { OpenBallFile(Path); }, Qt::QueuedConnection);
 }
 
-}  // namespace Scenes
+}  // namespace BallFiles
