@@ -1,6 +1,7 @@
 // Program entry: the floating-point environment, the command line, then the two windows
 // and the event loop, or the batch mode with no display at all.
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <unistd.h>
@@ -8,16 +9,20 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "Application.h"
 #include "BallFileActions.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
+#include "Display.h"
 #include "FileName.h"
+#include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
 #include "Shell.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ViewImage.h"
 
 namespace {
 
@@ -40,12 +45,22 @@ int RunWindows(const CommandLine::TRequest& Request) {
     // F2 in either window opens the Measurements window.
     auto MeasurementsKey = std::make_unique<Measurements::TMeasurementsSwitch>(
         Form1, std::initializer_list<QWidget*>{Form1, Form2});
+    // F1 in any window opens the sheet of keys and mouse actions.
+    auto HelpKey = std::make_unique<Help::THelpKey>(Form1);
+    // The visualizer's context menu, after its own study entries.
+    Form1->AddMenuEntries({MeasurementsKey->MenuEntry(Form1)});
+    Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
+    // F12 saves the view's image.
+    Pictures::InstallImageKey(Form1, {Form1, Form2});
+    Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
+    Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
         BallFiles::OpenWhenUp(Request.File);
     }
     QApplication::exec();
-    MeasurementsKey.reset();  // the windows go newest first
+    HelpKey.reset();  // the windows go newest first
+    MeasurementsKey.reset();
     delete Form2;
     Form2 = nullptr;
     delete Form1;
@@ -70,12 +85,26 @@ int Answer(const CommandLine::TRequest& Request) {
 
 int RunBatch(int argc, char** argv, const CommandLine::TRequest& Request) {
     QCoreApplication Application(argc, argv);
-    return Batch::RunBatch(Request.Batch, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    Batch::TBatchOptions Options = Request.Batch;
+    Options.Program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+    return Batch::RunBatch(Options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }
 
-// The application object takes the toolkit's own options out of argv.
+// The application object takes the toolkit's own options out of argv. Without a display
+// the program says so in one line instead of the toolkit's abort.
 int RunWithWindows(int argc, char** argv, const CommandLine::TRequest& Request) {
-    Shell::TApplication Application(argc, argv);
+    const QStringList Arguments = ArgumentsOf(argc, argv);
+    const QString Program = QFileInfo(Arguments.value(0)).fileName();
+    const Shell::TDisplaySettings Display = Shell::ReadDisplaySettings(Arguments);
+    if (const std::optional<QString> Problem = Shell::MissingDisplay(Display)) {
+        std::cerr << Shell::NoDisplayLine(Program, *Problem).toLocal8Bit().constData() << '\n';
+        return 1;
+    }
+    std::optional<Shell::TApplication> Application;
+    {
+        const Shell::TDisplayWatch Watch(Program, Display);
+        Application.emplace(argc, argv);
+    }
     return Shell::RunProgram([&Request] { return RunWindows(Request); });
 }
 

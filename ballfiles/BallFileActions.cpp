@@ -1,5 +1,6 @@
 #include "BallFileActions.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -149,10 +150,19 @@ QString OpenDialogCaption() {
     return QStringLiteral("Open scene\u2026");
 }
 
+QString OpenErrorText(const QString& Path, const QString& Message) {
+    return QStringLiteral("Could not open '%1': %2").arg(Path, Shell::WithClosingPeriod(Message));
+}
+
 bool OpenBallFile(const QString& Path) {
     bool Loaded = false;
-    Shell::Guarded([&] {
+    try {
         Loaded = LoadBallFile(Path);
+    } catch (...) {
+        Shell::ReportError(OpenErrorText(Path, Shell::ExceptionMessage(std::current_exception())));
+        return false;
+    }
+    Shell::Guarded([&] {
         if (Loaded && AfterOpen) {
             AfterOpen();
         }
@@ -195,6 +205,16 @@ void InstallBallFileActions(QWidget* Window) {
     QObject::connect(Open, &QShortcut::activated, Window,
                      [Window] { Shell::Guarded([Window] { OpenBallFileFrom(Window); }); });
     TakeDrops(Window);
+}
+
+QList<QAction*> BallFileMenuEntries(QWidget* Window) {
+    auto* Open = new QAction(OpenDialogCaption() + QStringLiteral("\tCtrl+O"), Window);
+    QObject::connect(Open, &QAction::triggered, Window,
+                     [Window] { Shell::Guarded([Window] { OpenBallFileFrom(Window); }); });
+    auto* Save = new QAction(SaveDialogCaption() + QStringLiteral("\tCtrl+S"), Window);
+    QObject::connect(Save, &QAction::triggered, Window,
+                     [Window] { Shell::Guarded([Window] { SaveBallFileAs(Window); }); });
+    return {Open, Save};
 }
 
 void OpenWhenUp(const QString& Path) {

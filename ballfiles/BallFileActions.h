@@ -3,10 +3,12 @@
 // button does for Data.txt.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace BallFiles {
@@ -15,7 +17,12 @@ namespace BallFiles {
 QString SaveDialogCaption();
 QString OpenDialogCaption();
 
-// Adds the balls of the ball file at Path, with the load button's errors in the error box
+// The error box's text when a file opened from the windows fails: the file as it was
+// named, then the load's message ("Could not open 'scene.txt': File not found.").
+QString OpenErrorText(const QString& Path, const QString& Message);
+
+// Adds the balls of the ball file at Path, with the load button's errors, named with the
+// file, in the error box
 // and its rule that the balls already there stay; on success the action set with
 // SetAfterOpen runs (the control window refreshes its ball count). A load that runs long shows a
 // progress dialog whose Cancel takes back every ball it added. Every open from the windows comes
@@ -35,6 +42,10 @@ void OpenBallFileFrom(QWidget* Parent);
 
 // Gives the window Ctrl+S and Ctrl+O and makes it (and its controls) take dropped files.
 void InstallBallFileActions(QWidget* Window);
+
+// "Open scene…" and "Save scene as…" for a menu of Window, with their keys; owned by
+// Window.
+QList<QAction*> BallFileMenuEntries(QWidget* Window);
 
 // Opens Path from the event loop, after what start-up has queued (the windows shown).
 void OpenWhenUp(const QString& Path);

@@ -108,7 +108,16 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
     const TInterruptionWatch Watch;
     try {
         if (Options.Load) {
-            Load(*Options.Load);
+            try {
+                Load(*Options.Load);
+            } catch (const EInterrupted&) {
+                throw;
+            } catch (...) {
+                // A file that cannot be read is named in its error.
+                Errors << Options.Program << ": " << *Options.Load << ": "
+                       << ErrorBoxText(std::current_exception()) << '\n';
+                return 1;
+            }
         }
         std::optional<TStatsFile> Stats;
         if (Options.Stats) {

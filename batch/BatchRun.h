@@ -18,7 +18,8 @@ struct TBatchOptions {
     std::optional<double> Losses;
     std::optional<double> OffsetX;
     std::optional<double> OffsetY;
-    bool Simple = false;  // simple reversal instead of the mass-weighted response
+    bool Simple = false;              // simple reversal instead of the mass-weighted response
+    std::string Program = "ballbox";  // names the program in the line of a failed load
 };
 
 // The parameters, flags, counter and (empty) list that the windows start with.
@@ -29,7 +30,8 @@ void SetInitialParameters();
 void RunFramePass();
 
 // Runs the batch and returns the exit status: 0, or 1 when the load, the save or the
-// statistics file failed (the message, as the error box shows it, goes to Errors). The
+// statistics file failed (the message, as the error box shows it, goes to Errors; for
+// the load after the program and the file: "ballbox: scene.txt: File not found."). The
 // final line goes to Output; a progress bar to Errors when Progress is true.
 int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& Errors,
              bool Progress);

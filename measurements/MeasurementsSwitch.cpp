@@ -1,5 +1,6 @@
 #include "MeasurementsSwitch.h"
 
+#include <QAction>
 #include <QShortcut>
 
 #include "MeasurementsWindow.h"
@@ -22,6 +23,12 @@ void TMeasurementsSwitch::InstallShortcut(QWidget* On) {
     Shortcut->setContext(Qt::WindowShortcut);
     connect(Shortcut, &QShortcut::activated, this,
             [this] { Shell::Guarded([this] { Toggle(); }); });
+}
+
+QAction* TMeasurementsSwitch::MenuEntry(QObject* Parent) {
+    auto* Entry = new QAction(QStringLiteral("Measurements\tF2"), Parent);
+    connect(Entry, &QAction::triggered, this, [this] { Shell::Guarded([this] { Toggle(); }); });
+    return Entry;
 }
 
 void TMeasurementsSwitch::Toggle() {

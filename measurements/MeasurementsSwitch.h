@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
+class QAction;
 class QWidget;
 class TForm1;
 
@@ -23,6 +24,8 @@ public:
     ~TMeasurementsSwitch() override;
 
     void Toggle();
+    // "Measurements" with its key, for a menu; owned by Parent.
+    QAction* MenuEntry(QObject* Parent);
     // The window, or null before the first F2.
     TMeasurementsWindow* Window() const { return Measurements.get(); }
 

@@ -12,7 +12,7 @@ PACKAGES=(
     xvfb xauth libx11-dev libxtst-dev
     locales fonts-wine
     clang libclang-rt-14-dev
-    dpkg-dev file desktop-file-utils librsvg2-bin
+    dpkg-dev file desktop-file-utils librsvg2-bin lintian
     appstream man-db groff-base
     openbox
     libxcb1-dev

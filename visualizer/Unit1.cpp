@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -14,6 +17,7 @@
 #include "LongFrame.h"
 #include "ScreenFit.h"
 #include "Shell.h"
+#include "StudyMenu.h"
 #include "StudyTools.h"
 #include "ui_Unit1.h"
 
@@ -77,6 +81,8 @@ TForm1::TForm1(QWidget* Parent)
     StudyTools = new Study::TStudyTools(this, StudyHooks());
     connect(StudyTools, &Study::TStudyTools::StepRequested, this,
             [this] { Shell::Guarded([this] { Render(); }); });
+    ContextMenu = new QMenu(this);
+    Study::AddStudyEntries(ContextMenu, StudyTools);
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -336,6 +342,20 @@ void TForm1::ReportMissingContext() {
                 "balls move but cannot be drawn"));
         },
         Qt::QueuedConnection);
+}
+
+void TForm1::AddMenuEntries(const QList<QAction*>& Entries) {
+    ContextMenu->addSeparator();
+    ContextMenu->addActions(Entries);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* Event) {
+    // Not while the left button is down: the menu would take its release, and with it
+    // the end of a ball's drag or of a click on a zone.
+    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) || StudyTools->HeldBall() != nullptr) {
+        return;
+    }
+    ContextMenu->popup(Event->globalPos());
 }
 
 void TForm1::closeEvent(QCloseEvent*) {

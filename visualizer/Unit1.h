@@ -3,6 +3,7 @@
 // three click zones.
 #pragma once
 
+#include <QList>
 #include <QOpenGLWidget>
 
 #include "ClickZone.h"
@@ -21,6 +22,8 @@ class TStudyTools;
 struct TViewHooks;
 }  // namespace Study
 class TDrawableSizeGuard;
+class QAction;
+class QMenu;
 
 class TForm1 : public QOpenGLWidget {
     Q_OBJECT
@@ -35,6 +38,12 @@ public:
     TClickZone* Image3;  // starts the contact count
     // Pause, single steps, the read-out, the overlays and the ball drag.
     Study::TStudyTools* StudyTools;
+    // The right button's menu: the study tools' entries, then the groups added to it.
+    QMenu* ContextMenu;
+
+    // Adds a group of entries at the end of the context menu, after a separator. The
+    // rooms that own the actions add them; the menu does not take them over.
+    void AddMenuEntries(const QList<QAction*>& Entries);
 
     // Sets the render state that holds for the whole run on the current context.
     void SetupGL();
@@ -69,6 +78,7 @@ protected:
     void paintGL() override;
     void paintEvent(QPaintEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     int ClientWidth() const;

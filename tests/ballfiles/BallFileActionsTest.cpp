@@ -168,13 +168,21 @@ TEST_F(BallFileActionsTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
     }
 }
 
-TEST_F(BallFileActionsTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCount) {
+TEST_F(BallFileActionsTest, AFileThatFailsIsNamedWithTheLoadErrorKeepsEarlierBallsAndTheCount) {
     Write("bad.txt", BadSecondBall);
     Click(Form2->Button2);
     ASSERT_EQ(Form2->Label14->text(), "1");
-    EXPECT_EQ(ErrorBoxAfter([&] { OpenWithKeys(Form1, "bad.txt"); }), "Invalid numeric input.");
+    EXPECT_EQ(ErrorBoxAfter([&] { OpenWithKeys(Form1, "bad.txt"); }),
+              "Could not open '" + InFolder("bad.txt") + "': Invalid numeric input.");
     EXPECT_EQ(BallEngine::BallCount(), 2) << "the first record's ball stays";
     EXPECT_EQ(Form2->Label14->text(), "1") << "not refreshed, as after the load button";
+}
+
+TEST_F(BallFileActionsTest, AFileNamedAtStartUpThatFailsIsNamedAsItWasGiven) {
+    EXPECT_EQ(ErrorBoxAfter([] { BallFiles::OpenWhenUp(QStringLiteral("missing.txt")); }),
+              "Could not open 'missing.txt': File not found.");
+    EXPECT_EQ(ErrorBoxAfter([] { Click(Form2->Button11); }), "File not found.")
+        << "the load button keeps its own text";
 }
 
 TEST_F(BallFileActionsTest, TheLoadButtonStillReadsDataTxtOfTheCurrentFolder) {
@@ -220,7 +228,7 @@ TEST_F(BallFileActionsTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
     }
     EXPECT_EQ(Form2->Edit11->text(), Before) << "the drop on the edit typed nothing";
     EXPECT_EQ(ErrorBoxAfter([&] { DropFiles(Form1, {InFolder("missing.txt")}); }),
-              "File not found.");
+              "Could not open '" + InFolder("missing.txt") + "': File not found.");
     EXPECT_EQ(BallEngine::BallCount(), Expected);
 }
 

@@ -88,11 +88,31 @@ TEST_F(BatchProgramTest, ErrorsGoToStandardErrorWithStatusTwo) {
     }
 }
 
-TEST_F(BatchProgramTest, AFailedLoadExitsWithStatusOneAndTheErrorBoxMessage) {
+TEST_F(BatchProgramTest, WithoutADisplayTheWindowsSayWhatIsMissingAndTheWayOut) {
+    const std::pair<TEnvironment, std::string> Cases[] = {
+        {{},
+         "ballbox: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+         "use --batch to run without windows\n"},
+        {{{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-9"}},
+         "ballbox: no display found (DISPLAY is not set); use --batch to run without windows\n"},
+        // Named, but nothing answers there: Qt's platform set-up fails.
+        {{{"DISPLAY", ":59999"}},
+         "ballbox: cannot connect to the display (DISPLAY is ':59999'); "
+         "use --batch to run without windows\n"},
+    };
+    for (const auto& [Environment, Line] : Cases) {
+        const TRun Windows = RunWithoutDisplay({"scene.txt"}, Folder.string(), 0, Environment);
+        EXPECT_EQ(Windows.Status, 1) << Line;
+        EXPECT_EQ(Windows.Errors, Line);
+        EXPECT_EQ(Windows.Output, "");
+    }
+}
+
+TEST_F(BatchProgramTest, AFailedLoadExitsWithStatusOneNamingTheFile) {
     const TRun Failed = Run({"--batch", "--frames", "10", "--load", "missing.txt", "--save",
                              "out.txt", "--stats", "s.csv"});
     EXPECT_EQ(Failed.Status, 1);
-    EXPECT_EQ(Failed.Errors, "File not found.\n");
+    EXPECT_EQ(Failed.Errors, "ballbox: missing.txt: File not found.\n");
     EXPECT_EQ(Failed.Output, "");
     EXPECT_FALSE(fs::exists(Folder / "out.txt"));
     EXPECT_FALSE(fs::exists(Folder / "s.csv"));

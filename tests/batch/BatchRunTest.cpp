@@ -160,12 +160,12 @@ TEST_F(BatchRunTest, NoFramesGiveTheHeaderAloneAndSaveTheLoadedScene) {
     EXPECT_EQ(ReadFile(*Options.Save), ReadFile(Scene));
 }
 
-TEST_F(BatchRunTest, AFailedLoadSaysWhatTheErrorBoxSaysAndWritesNothing) {
+TEST_F(BatchRunTest, AFailedLoadNamesTheFileWithTheErrorBoxMessageAndWritesNothing) {
     std::ofstream(Folder / "bad.txt") << "20 0.3 1 1 0 0 -2 3 0.01 0\n20 0,3 1 1 0 0 -2 3 0 0\n";
     const std::pair<std::string, std::string> Cases[] = {
-        {(Folder / "missing.txt").string(), "File not found.\n"},
-        {(Folder / "bad.txt").string(), "Invalid numeric input.\n"},
-        {Folder.string(), "File access denied.\n"},
+        {(Folder / "missing.txt").string(), "File not found."},
+        {(Folder / "bad.txt").string(), "Invalid numeric input."},
+        {Folder.string(), "File access denied."},
     };
     for (const auto& [Path, Message] : Cases) {
         Batch::TBatchOptions Options;
@@ -174,7 +174,7 @@ TEST_F(BatchRunTest, AFailedLoadSaysWhatTheErrorBoxSaysAndWritesNothing) {
         Options.Stats = (Folder / "stats.csv").string();
         Options.Save = (Folder / "saved.txt").string();
         EXPECT_EQ(Run(Options), 1) << Path;
-        EXPECT_EQ(Errors.str(), Message) << Path;
+        EXPECT_EQ(Errors.str(), "ballbox: " + Path + ": " + Message + "\n") << Path;
         EXPECT_EQ(Output.str(), "") << Path;
         EXPECT_FALSE(fs::exists(*Options.Stats)) << Path;
         EXPECT_FALSE(fs::exists(*Options.Save)) << Path;

@@ -23,12 +23,15 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& Arguments) {
     return Vector;
 }
 
-[[noreturn]] void ExecWithoutDisplay(std::vector<std::string> Arguments,
-                                     const std::string& Folder) {
+[[noreturn]] void ExecWithoutDisplay(std::vector<std::string> Arguments, const std::string& Folder,
+                                     const TEnvironment& Environment = {}) {
     Arguments.insert(Arguments.begin(), BALLBOX_EXECUTABLE);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
+    for (const auto& [Name, Value] : Environment) {
+        setenv(Name.c_str(), Value.c_str(), 1);
+    }
     if (chdir(Folder.c_str()) != 0) {
         _exit(126);
     }
@@ -55,7 +58,7 @@ std::string Slurp(const std::string& Path) {
 namespace {
 
 pid_t StartChild(const std::vector<std::string>& Arguments, const std::string& Folder,
-                 unsigned long FileSizeLimit) {
+                 unsigned long FileSizeLimit, const TEnvironment& Environment) {
     const std::string OutputPath = Folder + "/.stdout";
     const std::string ErrorsPath = Folder + "/.stderr";
     const pid_t Child = fork();
@@ -69,7 +72,7 @@ pid_t StartChild(const std::vector<std::string>& Arguments, const std::string& F
         if (FileSizeLimit != 0 && setrlimit(RLIMIT_FSIZE, &Limit) != 0) {
             _exit(125);
         }
-        ExecWithoutDisplay(Arguments, Folder);
+        ExecWithoutDisplay(Arguments, Folder, Environment);
     }
     return Child;
 }
@@ -77,12 +80,12 @@ pid_t StartChild(const std::vector<std::string>& Arguments, const std::string& F
 }  // namespace
 
 TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
-                       unsigned long FileSizeLimit) {
-    return WaitForEnd({StartChild(Arguments, Folder, FileSizeLimit), Folder});
+                       unsigned long FileSizeLimit, const TEnvironment& Environment) {
+    return WaitForEnd({StartChild(Arguments, Folder, FileSizeLimit, Environment), Folder});
 }
 
 TStarted StartWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder) {
-    return {StartChild(Arguments, Folder, 0), Folder};
+    return {StartChild(Arguments, Folder, 0, {}), Folder};
 }
 
 TRun WaitForEnd(const TStarted& Started) {

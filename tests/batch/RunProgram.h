@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace BatchTesting {
@@ -12,11 +13,15 @@ struct TRun {
     std::string Errors;
 };
 
-// Runs the program in Folder with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset,
-// standard output and standard error each to a file of its own. A FileSizeLimit other
-// than 0 limits the size of every file it writes to that many bytes.
+// Variables set in the program's environment: name, value.
+using TEnvironment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs the program in Folder with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset, then
+// the variables of Environment set, standard output and standard error each to a file of
+// its own. A FileSizeLimit other than 0 limits the size of every file it writes to that
+// many bytes.
 TRun RunWithoutDisplay(const std::vector<std::string>& Arguments, const std::string& Folder,
-                       unsigned long FileSizeLimit = 0);
+                       unsigned long FileSizeLimit = 0, const TEnvironment& Environment = {});
 
 // A run started and not yet waited for.
 struct TStarted {

@@ -15,11 +15,12 @@
 namespace {
 
 const QString Version = QStringLiteral(BALLBOX_VERSION);
+const QString DebianVersion = Version + "-1";
 const QString DebFolder = QStringLiteral(BALLBOX_DEB_FOLDER);
 const QString SourceFolder = QStringLiteral(BALLBOX_SOURCE_FOLDER);
 
 QString DebPath() {
-    return DebFolder + "/ballbox_" + Version + "_amd64.deb";
+    return DebFolder + "/ballbox_" + DebianVersion + "_amd64.deb";
 }
 
 QString ControlField(const QString& Field) {
@@ -60,7 +61,7 @@ QMap<QString, PackedFile> PackedFiles() {
 
 TEST(DebPackage, IsNamedByPackageVersionAndArchitecture) {
     const QStringList Debs = QDir(DebFolder).entryList({"*.deb"}, QDir::Files);
-    EXPECT_EQ(Debs, QStringList{"ballbox_" + Version + "_amd64.deb"});
+    EXPECT_EQ(Debs, QStringList{"ballbox_" + DebianVersion + "_amd64.deb"});
 }
 
 TEST(DebPackage, ControlFieldsDescribeTheProgram) {
@@ -68,7 +69,7 @@ TEST(DebPackage, ControlFieldsDescribeTheProgram) {
         const char* Field;
         QString Expected;
     } Cases[] = {
-        {"Package", "ballbox"}, {"Version", Version},     {"Architecture", "amd64"},
+        {"Package", "ballbox"}, {"Version", DebianVersion}, {"Architecture", "amd64"},
         {"Section", "science"}, {"Priority", "optional"},
     };
     for (const auto& Case : Cases)
@@ -80,6 +81,9 @@ TEST(DebPackage, ControlFieldsDescribeTheProgram) {
     EXPECT_TRUE(Description.startsWith("balls falling and bouncing in a box"))
         << Description.toStdString();
     EXPECT_GT(Description.count('\n'), 2) << "the long description is missing";
+    for (const QString& Line : Description.split('\n')) {
+        EXPECT_LE(Line.size() + 1, 80) << "shown indented by one blank: " << Line.toStdString();
+    }
 }
 
 TEST(DebPackage, DependsOnTheLinkedLibrariesAndTheRunTimePackages) {
@@ -93,7 +97,7 @@ TEST(DebPackage, DependsOnTheLinkedLibrariesAndTheRunTimePackages) {
         EXPECT_TRUE(Names.contains(RunTime)) << RunTime;
 }
 
-TEST(DebPackage, HoldsExactlyTheProgramItsMenuEntryIconExampleDescriptionAndManual) {
+TEST(DebPackage, HoldsExactlyTheProgramItsMenuEntryIconExampleDescriptionManualAndDocs) {
     const QMap<QString, PackedFile> Files = PackedFiles();
     const struct {
         const char* Path;
@@ -104,7 +108,10 @@ TEST(DebPackage, HoldsExactlyTheProgramItsMenuEntryIconExampleDescriptionAndManu
         {"./usr/share/icons/hicolor/scalable/apps/ballbox.svg", "-rw-r--r--"},
         {"./usr/share/ballbox/Data.txt", "-rw-r--r--"},
         {"./usr/share/metainfo/org.example.ballbox.metainfo.xml", "-rw-r--r--"},
-        {"./usr/share/man/man1/ballbox.1", "-rw-r--r--"},
+        {"./usr/share/man/man1/ballbox.1.gz", "-rw-r--r--"},
+        {"./usr/share/doc/ballbox/copyright", "-rw-r--r--"},
+        {"./usr/share/doc/ballbox/changelog.Debian.gz", "-rw-r--r--"},
+        {"./usr/share/lintian/overrides/ballbox", "-rw-r--r--"},
     };
     for (const auto& File : Expected) {
         ASSERT_TRUE(Files.contains(File.Path)) << File.Path;
@@ -135,4 +142,69 @@ TEST(DebPackage, AptCanInstallIt) {
     const CommandResult Result = RunCommand(
         "apt-get", {"install", "--simulate", "--no-install-recommends", "--yes", DebPath()});
     EXPECT_EQ(Result.ExitCode, 0) << Result.Output.toStdString() << Result.Errors.toStdString();
+}
+
+// The unpacked package in a folder of its own.
+class DebContents : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Unpacked.isValid());
+        const CommandResult Extract =
+            RunCommand("dpkg-deb", {"--extract", DebPath(), Unpacked.path()});
+        ASSERT_EQ(Extract.ExitCode, 0) << Extract.Errors.toStdString();
+    }
+    QString In(const QString& Path) const { return Unpacked.path() + Path; }
+    QString Unzipped(const QString& Path) const {
+        const CommandResult Result = RunCommand("gzip", {"--decompress", "--stdout", In(Path)});
+        EXPECT_EQ(Result.ExitCode, 0) << Path.toStdString() << Result.Errors.toStdString();
+        return QString::fromUtf8(Result.Output);
+    }
+
+    QTemporaryDir Unpacked;
+};
+
+TEST_F(DebContents, EveryPlaceThatShowsTheVersionShowsTheProjectsVersion) {
+    EXPECT_TRUE(Unzipped("/usr/share/doc/ballbox/changelog.Debian.gz")
+                    .startsWith("ballbox (" + DebianVersion + ") unstable; urgency=medium\n"));
+    const QString Manual = Unzipped("/usr/share/man/man1/ballbox.1.gz");
+    EXPECT_TRUE(Manual.contains(
+        QRegularExpression("\n[.]TH BALLBOX 1 [0-9]{4}-[0-9]{2}-[0-9]{2} \"ballbox " +
+                           QRegularExpression::escape(Version) + "\"")))
+        << Manual.left(200).toStdString();
+    const QString Metainfo = QString::fromUtf8(
+        ReadWholeFile(In("/usr/share/metainfo/org.example.ballbox.metainfo.xml")));
+    EXPECT_TRUE(Metainfo.contains("<release version=\"" + Version + "\" date=\""))
+        << Metainfo.toStdString();
+    const CommandResult Program = RunCommand(In("/usr/bin/ballbox"), {"--version"});
+    EXPECT_EQ(QString::fromUtf8(Program.Output), "ballbox " + Version + "\n");
+}
+
+TEST_F(DebContents, TheCopyrightIsMachineReadableWithTheWholeLicence) {
+    const QString Copyright =
+        QString::fromUtf8(ReadWholeFile(In("/usr/share/doc/ballbox/copyright")));
+    EXPECT_TRUE(Copyright.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_TRUE(Copyright.contains("\nFiles: *\n"));
+    // The licence's text, each line indented, its empty lines a lone ".".
+    QString Indented;
+    for (const QString& Line :
+         QString::fromUtf8(ReadWholeFile(SourceFolder + "/LICENSE")).split('\n').mid(4)) {
+        Indented += Line.isEmpty() ? QStringLiteral(" .\n") : " " + Line + "\n";
+    }
+    Indented.chop(QStringLiteral(" .\n").size());  // the file's final line break
+    EXPECT_TRUE(Copyright.endsWith("License: Expat\n" + Indented)) << Copyright.toStdString();
+}
+
+TEST(DebPackage, DebiansCheckerFindsNoErrorsOrWarnings) {
+    if (RunCommand("lintian", {"--version"}).ExitCode != 0) {
+        GTEST_SKIP() << "lintian is not installed";
+    }
+    // The informational tags too, for the hardening of the executable.
+    const CommandResult Result = RunCommand("lintian", {"--pedantic", "--display-info", DebPath()});
+    const QString Report = QString::fromUtf8(Result.Output + Result.Errors);
+    EXPECT_EQ(Result.ExitCode, 0) << Report.toStdString();
+    for (const QString& Line : Report.split('\n')) {
+        EXPECT_FALSE(Line.startsWith("E: ") || Line.startsWith("W: ")) << Line.toStdString();
+        EXPECT_FALSE(Line.contains("hardening-")) << Line.toStdString();
+    }
 }

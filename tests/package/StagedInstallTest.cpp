@@ -25,7 +25,7 @@ const QString SourceFolder = QStringLiteral(BALLBOX_SOURCE_FOLDER);
 const QString EntryPath = Staging + "/share/applications/ballbox.desktop";
 const QString IconPath = Staging + "/share/icons/hicolor/scalable/apps/ballbox.svg";
 const QString MetainfoFolder = Staging + "/share/metainfo";
-const QString ManualPath = Staging + "/share/man/man1/ballbox.1";
+const QString ManualPath = Staging + "/share/man/man1/ballbox.1.gz";
 
 // The texts of the elements of an XML file that hold only text, by element name.
 QMultiMap<QString, QString> ElementTexts(const QByteArray& Xml, const QStringList& Names) {
@@ -62,7 +62,9 @@ TEST(StagedInstall, PutsEveryFileInItsStandardFolder) {
         {"share/icons/hicolor/scalable/apps/ballbox.svg", false},
         {"share/ballbox/Data.txt", false},
         {"share/metainfo/org.example.ballbox.metainfo.xml", false},
-        {"share/man/man1/ballbox.1", false},
+        {"share/man/man1/ballbox.1.gz", false},
+        {"share/doc/ballbox/copyright", false},
+        {"share/doc/ballbox/changelog.Debian.gz", false},
     };
     for (const auto& File : Files) {
         const QFileInfo Info(Staging + "/" + File.Path);
@@ -81,10 +83,8 @@ TEST(StagedInstall, ExampleDataIsTheProjectsExample) {
 TEST(StagedInstall, MenuEntryPassesTheValidator) {
     const CommandResult Result = RunCommand("desktop-file-validate", {EntryPath});
     EXPECT_EQ(Result.ExitCode, 0) << Result.Output.toStdString();
-    // Hints (several main categories) are allowed; errors and warnings are not.
-    const QString Report = QString::fromUtf8(Result.Output + Result.Errors);
-    EXPECT_FALSE(Report.contains("error:")) << Report.toStdString();
-    EXPECT_FALSE(Report.contains("warning:")) << Report.toStdString();
+    // Not even a hint (several main categories would make two menu entries).
+    EXPECT_EQ(QString::fromUtf8(Result.Output + Result.Errors), "");
 }
 
 TEST(StagedInstall, MenuEntryStartsTheInstalledProgramWithItsIcon) {
@@ -98,7 +98,7 @@ TEST(StagedInstall, MenuEntryStartsTheInstalledProgramWithItsIcon) {
         {"Exec", "ballbox"},
         {"Icon", "ballbox"},
         {"Terminal", "false"},
-        {"Categories", "Education;Science;Simulation;"},
+        {"Categories", "Education;Physics;"},
         // Started from the menu, "load from file" finds the example.
         {"Path", Staging + "/share/ballbox"},
     };
@@ -185,7 +185,7 @@ TEST(StagedInstall, ManualPageRendersWithoutWarnings) {
                                  "--batch",     "--frames",     "--stats",
                                  "--paused",    "--help",       "--version",
                                  "Ctrl+S",      "Ctrl+O",       "F2",
-                                 "Space",       "ten values"})
+                                 "F1",          "Space",        "ten values"})
             EXPECT_TRUE(Page.contains(QString::fromUtf8(Part))) << Part;
     }
 }

@@ -15,9 +15,13 @@ TEST_F(Visualizer, EachClickZoneShowsItsHintWhereThePointerRests) {
         TClickZone* Zone;
         const char* Hint;
     } Zones[] = {
-        {Form1->Image1, "Lighting on"},
-        {Form1->Image2, "Lighting off"},
-        {Form1->Image3, "Count the contacts of one minute"},
+        {Form1->Image1,
+         "A click here switches the lighting on: the balls are drawn as shaded spheres."},
+        {Form1->Image2,
+         "A click here switches the lighting off: the balls are drawn in their flat colours."},
+        {Form1->Image3,
+         "A click here counts the contacts between the balls for one minute, then "
+         "a box shows how many there were."},
     };
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));

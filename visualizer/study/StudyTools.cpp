@@ -30,6 +30,25 @@ bool TStudyTools::HeadsUpShown() const {
     return Display->isVisible();
 }
 
+void TStudyTools::Step() {
+    if (IsPaused) {
+        emit StepRequested();
+    }
+}
+
+void TStudyTools::ToggleHeadsUp() {
+    Display->setVisible(!Display->isVisible());
+    if (Display->isVisible()) {
+        Display->raise();
+        Display->Refresh(Stats, IsPaused);
+    }
+}
+
+void TStudyTools::ToggleTrails() {
+    ShowTrails = !ShowTrails;
+    Trails.Clear();
+}
+
 void TStudyTools::PassStarts() {
     Drag.Hold();
     Stats.PassStarts();
@@ -85,28 +104,21 @@ bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
     switch (Key.key()) {
         case Qt::Key_Space:
             if (!Key.isAutoRepeat()) {
-                SetPaused(!IsPaused);
+                TogglePause();
             }
             return true;
         case Qt::Key_Right:
         case Qt::Key_N:
-            if (IsPaused) {
-                emit StepRequested();
-            }
+            Step();
             return true;
         case Qt::Key_H:
-            Display->setVisible(!Display->isVisible());
-            if (Display->isVisible()) {
-                Display->raise();
-                Display->Refresh(Stats, IsPaused);
-            }
+            ToggleHeadsUp();
             return true;
         case Qt::Key_V:
-            ShowArrows = !ShowArrows;
+            ToggleArrows();
             return true;
         case Qt::Key_T:
-            ShowTrails = !ShowTrails;
-            Trails.Clear();
+            ToggleTrails();
             return true;
         default:
             return false;

@@ -43,6 +43,12 @@ public:
 
     bool Paused() const { return IsPaused; }
     void SetPaused(bool Paused);
+    // What the keys do, for the view's menu too.
+    void TogglePause() { SetPaused(!IsPaused); }
+    void Step();  // one frame pass while paused; nothing while running
+    void ToggleHeadsUp();
+    void ToggleArrows() { ShowArrows = !ShowArrows; }
+    void ToggleTrails();
     bool HeadsUpShown() const;
     bool ArrowsShown() const { return ShowArrows; }
     bool TrailsShown() const { return ShowTrails; }

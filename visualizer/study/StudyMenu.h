@@ -1,0 +1,14 @@
+// The study tools in a menu: each entry does what its key does and shows the key.
+#pragma once
+
+class QMenu;
+
+namespace Study {
+
+class TStudyTools;
+
+// Adds "Pause", "Step one frame", "Read-out", "Velocity arrows" and "Trails" to Menu; the
+// check marks follow the tools' state each time the menu opens.
+void AddStudyEntries(QMenu* Menu, TStudyTools* Tools);
+
+}  // namespace Study
