@@ -1,8 +1,10 @@
 // A long frame runs on the GUI thread as any frame does. The engine calls the hook
 // below every so often; past LongAfter it shows the notice and takes the pending events
 // through the input filter, with timers held back, so that no handler of the program
-// runs in the middle of the frame. When the filter has taken an action the hook ends
-// the pass, the world is put back from the copy taken before it, and the actions run.
+// runs in the middle of the frame. The filter holds the input; when it has seen a way
+// out the hook ends the pass and the world is put back from the copy taken before it.
+// The held input is delivered from the event loop once the frame is over, and the
+// filter goes on holding whatever comes until then, so that nothing overtakes it.
 //
 // The copy is taken before every frame: the state in the middle of a frame cannot give
 // back the state before it, and the copy costs little beside the frame itself (see the
@@ -13,12 +15,12 @@
 #include <QOpenGLContext>
 #include <QPointer>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include "BallEngine.h"
 #include "FrameHook.h"
-#include "GlBinding.h"
 #include "LongFrameFilter.h"
 #include "LongFrameNotice.h"
 #include "Shell.h"
@@ -41,11 +43,19 @@ struct TFrame {
 };
 
 TFrame* Running = nullptr;  // the frame being run, if any
+// The filter of the last long frame, until the input it holds has been delivered.
+std::unique_ptr<TInputFilter> Holding;
+// Whether the world is drawn anew once the held input has run: after an abandoned frame
+// the image is half drawn.
+bool RedrawAfterDelivery = false;
 // A window closed during a long frame: the program is ending, and no frame runs while
 // the window stays closed.
 QPointer<QWidget> ClosedWindow;
+QPointer<QOpenGLWidget> LastVisualizer;
+bool PausedByEscape = false;
 BallEngine::TWorldSnapshot BeforeFrame;
 TNotice Notice;
+TViewActions View;
 std::vector<QPointer<QAbstractButton>> AllowedButtons;
 std::vector<std::function<void()>> Deferred;
 
@@ -62,7 +72,7 @@ std::vector<QPointer<QWidget>> PolicedWindows(QWidget* Visualizer) {
     return Windows;
 }
 
-// The notice goes over the visualizer, or over another policed window that the user can
+// The notice goes into the visualizer, or into another policed window that the user can
 // see when the visualizer is hidden or minimized.
 QWidget* NoticeOwner(QWidget* Visualizer) {
     for (const QPointer<QWidget>& Window : PolicedWindows(Visualizer)) {
@@ -74,11 +84,15 @@ QWidget* NoticeOwner(QWidget* Visualizer) {
     return nullptr;
 }
 
+bool Closing() {
+    return ClosedWindow != nullptr && !ClosedWindow->isVisible();
+}
+
 void BecomeLong(TFrame& Frame) {
     Frame.Long = true;
-    Notice.Show(NoticeOwner(Frame.Visualizer), NoticeText());
+    Notice.Show(NoticeOwner(Frame.Visualizer), NoticeText(), true);
     Frame.Filter = std::make_unique<TInputFilter>(PolicedWindows(Frame.Visualizer), AllowedButtons,
-                                                  Notice.Window());
+                                                  Frame.Visualizer);
     QCoreApplication::instance()->installEventFilter(Frame.Filter.get());
 }
 
@@ -109,59 +123,89 @@ void Hook() {
     }
     LookAtInput(Frame);
     Frame.NextLook = TClock::now() + Tuning.EventsEvery;
-    if (!Frame.Filter->Actions().empty()) {
+    if (Frame.Filter->AbandonAsked()) {
         throw BallEngine::EFrameAbandoned();
     }
 }
 
-// Ends the frame's hook, notice and filter however the pass ends.
+// After a long frame or redraw the notice goes, or says that Esc has paused the world.
+void EndNotice() {
+    if (PausedByEscape) {
+        Notice.Show(NoticeOwner(LastVisualizer), PausedNoticeText(), false);
+    } else {
+        Notice.Hide();
+    }
+}
+
+void Deliver(THeldInput& Input) {
+    switch (Input.Kind) {
+        case THeldInput::TKind::Deliver:
+            if (Input.Receiver != nullptr) {
+                QCoreApplication::sendEvent(Input.Receiver, Input.Event.get());
+            }
+            break;
+        case THeldInput::TKind::Pause:
+            if (View.Pause) {
+                View.Pause();
+            }
+            PausedByEscape = true;
+            EndNotice();
+            break;
+        case THeldInput::TKind::Close:
+            if (auto* Window = qobject_cast<QWidget*>(Input.Receiver.data())) {
+                ClosedWindow = Window;
+                Window->close();
+            }
+            break;
+    }
+}
+
+// Runs from the event loop after a long frame: the filter lets go, and what it held
+// runs in the order given.
+void DeliverHeld() {
+    if (Holding == nullptr) {
+        return;
+    }
+    QCoreApplication::instance()->removeEventFilter(Holding.get());
+    std::vector<THeldInput> Held = Holding->TakeHeld();
+    Holding.reset();
+    const bool Redraw = RedrawAfterDelivery;
+    RedrawAfterDelivery = false;
+    for (THeldInput& Input : Held) {
+        if (Closing()) {
+            return;
+        }
+        Shell::Guarded([&Input] { Deliver(Input); });
+    }
+    if (Redraw && !Closing() && View.Redraw) {
+        Shell::Guarded(View.Redraw);
+    }
+}
+
+// Ends the frame's hook and notice however the pass ends; a long frame's filter goes on
+// holding input until that is delivered.
 struct TFrameScope {
     TFrame Frame;
     explicit TFrameScope(QOpenGLWidget* Visualizer) {
         Frame.Visualizer = Visualizer;
         Frame.Start = TClock::now();
+        LastVisualizer = Visualizer;
         Running = &Frame;
         BallEngine::SetFrameHook(&Hook);
     }
     ~TFrameScope() {
         BallEngine::SetFrameHook(nullptr);
-        if (Frame.Filter != nullptr) {
-            QCoreApplication::instance()->removeEventFilter(Frame.Filter.get());
+        if (Frame.Long) {
+            EndNotice();
         }
-        Notice.Hide();
+        if (Frame.Filter != nullptr) {
+            Holding = std::move(Frame.Filter);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &DeliverHeld,
+                                      Qt::QueuedConnection);
+        }
         Running = nullptr;
     }
 };
-
-void RunAction(const TAction& Action) {
-    switch (Action.Kind) {
-        case TAction::TKind::Escape:
-            break;
-        case TAction::TKind::Click:
-            if (auto* Button = qobject_cast<QAbstractButton*>(Action.Target.data())) {
-                Button->click();
-            }
-            break;
-        case TAction::TKind::Close:
-            if (Action.Target != nullptr) {
-                ClosedWindow = Action.Target;
-                Action.Target->close();
-            }
-            break;
-    }
-}
-
-// The image of the abandoned frame is half drawn; the balls are drawn again as they now
-// are, under the frame's matrices.
-void DrawBallsAgain() {
-    using namespace GlBinding;
-    Gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    BallEngine::DrawBalls();
-}
-
-bool Closing() {
-    return ClosedWindow != nullptr && !ClosedWindow->isVisible();
-}
 
 void PostDeferred() {
     std::vector<std::function<void()>> Actions;
@@ -172,42 +216,98 @@ void PostDeferred() {
     }
 }
 
+bool MayRun() {
+    return Running == nullptr && Holding == nullptr && !Closing();
+}
+
 }  // namespace
 
 QString NoticeText() {
-    return QStringLiteral("Computing a long frame\u2026 Esc to abandon");
+    return QStringLiteral("Computing a long frame\u2026 input waits for the frame; Esc pauses");
+}
+
+QString PausedNoticeText() {
+    return QStringLiteral("Paused after a long frame: Space in the visualizer resumes");
+}
+
+void SetViewActions(TViewActions Actions) {
+    View = std::move(Actions);
 }
 
 bool RunFramePass(QOpenGLWidget* Visualizer) {
-    if (Running != nullptr || Closing()) {
+    if (!MayRun()) {
         return false;
     }
-    BeforeFrame.Take();
-    std::vector<TAction> Actions;
+    WorldResumed();
+    bool Taken = false;
+    bool Abandoned = false;
+    std::exception_ptr Failure;
     {
         TFrameScope Scope(Visualizer);
         try {
+            BeforeFrame.Take();
+            Taken = true;
             BallEngine::AdvanceAndDrawBalls();
         } catch (const BallEngine::EFrameAbandoned&) {
-            Actions = Scope.Frame.Filter->Actions();
+            Abandoned = true;
+        } catch (...) {
+            Failure = std::current_exception();
         }
+        RedrawAfterDelivery = Abandoned && Scope.Frame.Filter != nullptr;
     }
-    const bool Abandoned = !Actions.empty();
-    if (Abandoned) {
+    if ((Abandoned || Failure) && Taken) {
         BeforeFrame.Restore();
-        for (const TAction& Action : Actions) {
-            Shell::Guarded([&Action] { RunAction(Action); });
+    }
+    if (Failure) {
+        // Paused first: the box's own event loop goes on drawing, without a step.
+        if (View.Pause) {
+            View.Pause();
         }
-        if (!Closing()) {
-            DrawBallsAgain();
+        Shell::ReportException(Failure);
+    }
+    PostDeferred();
+    return !Abandoned && !Failure;
+}
+
+void RunRedraw(QOpenGLWidget* Visualizer) {
+    if (!MayRun()) {
+        if (Running == nullptr) {
+            BallEngine::DrawBalls();
+        }
+        return;
+    }
+    {
+        TFrameScope Scope(Visualizer);
+        try {
+            for (BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr;
+                 Ball = Ball->Next) {
+                BallEngine::FramePoint();
+                BallEngine::DrawBall(Ball);
+            }
+        } catch (const BallEngine::EFrameAbandoned&) {
+            // The image stays half drawn; the world is as it was.
         }
     }
     PostDeferred();
-    return !Abandoned;
 }
 
 bool InFrame() {
     return Running != nullptr;
+}
+
+bool InputWaiting() {
+    return Holding != nullptr;
+}
+
+void WorldResumed() {
+    if (PausedByEscape) {
+        PausedByEscape = false;
+        Notice.Hide();
+    }
+}
+
+QWidget* ShownNotice() {
+    return Notice.Shown();
 }
 
 void AllowDuringLongFrame(QAbstractButton* Button) {

@@ -74,6 +74,12 @@ TForm1::TForm1(QWidget* Parent)
     StudyTools = new Study::TStudyTools(this, StudyHooks());
     connect(StudyTools, &Study::TStudyTools::StepRequested, this,
             [this] { Shell::Guarded([this] { Render(); }); });
+    connect(StudyTools, &Study::TStudyTools::PausedChanged, this, [](bool Paused) {
+        if (!Paused) {
+            LongFrame::WorldResumed();
+        }
+    });
+    LongFrame::SetViewActions({[this] { SetPaused(true); }, [this] { DrawFrame(false); }});
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -94,6 +100,7 @@ TForm1::TForm1(QWidget* Parent)
 }
 
 TForm1::~TForm1() {
+    LongFrame::SetViewActions({});
     if (context() != nullptr) {
         disconnect(context(), nullptr, this, nullptr);
     }
@@ -207,8 +214,9 @@ void TForm1::FormDestroy() {
 
 void TForm1::Timer1Timer() {
     // A tick that a message box opened inside a long frame takes is skipped: the frame is
-    // still running.
-    if (LongFrame::InFrame()) {
+    // still running. So is a tick that comes before the input held during a long frame
+    // has been delivered.
+    if (LongFrame::InFrame() || LongFrame::InputWaiting()) {
         return;
     }
     if (StudyTools->Paused()) {
@@ -249,7 +257,7 @@ bool TForm1::DrawFrame(bool Advance) {
             Advanced = LongFrame::RunFramePass(this);
             StudyTools->PassEnded();
         } else {
-            BallEngine::DrawBalls();
+            LongFrame::RunRedraw(this);
         }
 
         Gl.glColor3f(1, 1, 1);
