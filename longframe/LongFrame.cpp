@@ -22,6 +22,7 @@
 #include "BallEngine.h"
 #include "FrameHook.h"
 #include "LongFrameFilter.h"
+#include "LongFrameImage.h"
 #include "LongFrameNotice.h"
 #include "Shell.h"
 #include "Snapshot.h"
@@ -39,7 +40,11 @@ struct TFrame {
     TClock::time_point Start;
     TClock::time_point NextLook;
     bool Long = false;
+    bool Advancing = false;  // a frame pass, not a redraw
+    // Whether the frame draws into the visualizer's context.
+    bool HasContext = false;
     std::unique_ptr<TInputFilter> Filter;
+    TFrameImage Image;
 };
 
 TFrame* Running = nullptr;  // the frame being run, if any
@@ -88,24 +93,41 @@ bool Closing() {
     return ClosedWindow != nullptr && !ClosedWindow->isVisible();
 }
 
+// Painting the notice or another window may make another context current, and the
+// visualizer's own paint binds its shown buffer; the frame goes on in its own.
+void BackToTheFrame(TFrame& Frame) {
+    if (Frame.HasContext && Frame.Visualizer != nullptr &&
+        QOpenGLContext::currentContext() != Frame.Visualizer->context()) {
+        Frame.Visualizer->makeCurrent();
+    }
+    Frame.Image.Rebind();
+}
+
+// What the visualizer shows while the frame draws aside: the world as it now is.
+void DrawSketch(const TFrame& Frame) {
+    if (Frame.Advancing) {
+        BallEngine::DrawBalls();
+    }
+    if (View.DrawBox) {
+        View.DrawBox();
+    }
+}
+
 void BecomeLong(TFrame& Frame) {
     Frame.Long = true;
+    Frame.Image.SetAside(Frame.Visualizer, [&Frame] { DrawSketch(Frame); });
     Notice.Show(NoticeOwner(Frame.Visualizer), NoticeText(), true);
+    BackToTheFrame(Frame);
     Frame.Filter = std::make_unique<TInputFilter>(PolicedWindows(Frame.Visualizer), AllowedButtons,
                                                   Frame.Visualizer);
     QCoreApplication::instance()->installEventFilter(Frame.Filter.get());
 }
 
 // Takes the pending events with timers held back: no frame tick and no timed handler
-// runs inside the frame. Painting the notice may make another context current; the
-// frame goes on in its own.
+// runs inside the frame.
 void LookAtInput(TFrame& Frame) {
-    QOpenGLContext* Before = QOpenGLContext::currentContext();
     QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-    if (Frame.Visualizer != nullptr && Before != nullptr && Before == Frame.Visualizer->context() &&
-        QOpenGLContext::currentContext() != Before) {
-        Frame.Visualizer->makeCurrent();
-    }
+    BackToTheFrame(Frame);
 }
 
 void Hook() {
@@ -186,8 +208,11 @@ void DeliverHeld() {
 // holding input until that is delivered.
 struct TFrameScope {
     TFrame Frame;
-    explicit TFrameScope(QOpenGLWidget* Visualizer) {
+    TFrameScope(QOpenGLWidget* Visualizer, bool Advancing) {
         Frame.Visualizer = Visualizer;
+        Frame.Advancing = Advancing;
+        Frame.HasContext = Visualizer != nullptr && Visualizer->context() != nullptr &&
+                           QOpenGLContext::currentContext() == Visualizer->context();
         Frame.Start = TClock::now();
         LastVisualizer = Visualizer;
         Running = &Frame;
@@ -195,6 +220,7 @@ struct TFrameScope {
     }
     ~TFrameScope() {
         BallEngine::SetFrameHook(nullptr);
+        Frame.Image.PutBack();
         if (Frame.Long) {
             EndNotice();
         }
@@ -243,7 +269,7 @@ bool RunFramePass(QOpenGLWidget* Visualizer) {
     bool Abandoned = false;
     std::exception_ptr Failure;
     {
-        TFrameScope Scope(Visualizer);
+        TFrameScope Scope(Visualizer, true);
         try {
             BeforeFrame.Take();
             Taken = true;
@@ -277,7 +303,7 @@ void RunRedraw(QOpenGLWidget* Visualizer) {
         return;
     }
     {
-        TFrameScope Scope(Visualizer);
+        TFrameScope Scope(Visualizer, false);
         try {
             for (BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr;
                  Ball = Ball->Next) {

@@ -34,8 +34,9 @@ QString PausedNoticeText();
 
 // What the guard asks of the visualizer.
 struct TViewActions {
-    std::function<void()> Pause;   // pauses the world (Esc, a failed frame)
-    std::function<void()> Redraw;  // draws the world as it is, without a step
+    std::function<void()> Pause;    // pauses the world (Esc, a failed frame)
+    std::function<void()> Redraw;   // draws the world as it is, without a step
+    std::function<void()> DrawBox;  // draws the cross and the box outline in the frame's camera
 };
 void SetViewActions(TViewActions Actions);
 

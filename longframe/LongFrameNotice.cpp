@@ -42,6 +42,7 @@ void TNotice::Show(QWidget* Owner, const QString& Text, bool Busy) {
         Label = MakeLabel(Owner);
     }
     Label->setText(Text);
+    Label->ensurePolished();
     // One line where the window is wide enough, wrapped within its width where not.
     const int Room = std::max(1, Owner->width() - 16);
     Label->setWordWrap(false);
@@ -57,6 +58,9 @@ void TNotice::Show(QWidget* Owner, const QString& Text, bool Busy) {
     Label->move((Owner->width() - Label->width()) / 2, (Owner->height() - Label->height()) / 2);
     Label->show();
     Label->raise();
+    // Painted now: the event loop runs no timers during a long frame, and so does not
+    // come to the window's own update.
+    Label->repaint();
 }
 
 void TNotice::Hide() {

@@ -79,7 +79,8 @@ TForm1::TForm1(QWidget* Parent)
             LongFrame::WorldResumed();
         }
     });
-    LongFrame::SetViewActions({[this] { SetPaused(true); }, [this] { DrawFrame(false); }});
+    LongFrame::SetViewActions(
+        {[this] { SetPaused(true); }, [this] { DrawFrame(false); }, [] { DrawCrossAndBox(); }});
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -260,20 +261,7 @@ bool TForm1::DrawFrame(bool Advance) {
             LongFrame::RunRedraw(this);
         }
 
-        Gl.glColor3f(1, 1, 1);
-        Gl.glBegin(GL_LINES);
-        Gl.glVertex3f(-0.5f, 0, 0);
-        Gl.glVertex3f(0.5f, 0, 0);
-        Gl.glVertex3f(0, -0.5f, 0);
-        Gl.glVertex3f(0, 0.5f, 0);
-        Gl.glEnd();
-        Gl.glBegin(GL_LINE_STRIP);
-        Gl.glVertex3f(-5, -5, 0);
-        Gl.glVertex3f(-5, 5, 0);
-        Gl.glVertex3f(5, 5, 0);
-        Gl.glVertex3f(5, -5, 0);
-        Gl.glVertex3f(-5, -5, 0);
-        Gl.glEnd();
+        DrawCrossAndBox();
         StudyTools->DrawOverlays();
     };
     if (!IsOnScreen()) {
@@ -286,6 +274,25 @@ bool TForm1::DrawFrame(bool Advance) {
     update();
     StudyTools->FrameDrawn();
     return Advanced;
+}
+
+// A white cross at the origin and the outline of the box, closed by its first corner.
+void TForm1::DrawCrossAndBox() {
+    using namespace GlBinding;
+    Gl.glColor3f(1, 1, 1);
+    Gl.glBegin(GL_LINES);
+    Gl.glVertex3f(-0.5f, 0, 0);
+    Gl.glVertex3f(0.5f, 0, 0);
+    Gl.glVertex3f(0, -0.5f, 0);
+    Gl.glVertex3f(0, 0.5f, 0);
+    Gl.glEnd();
+    Gl.glBegin(GL_LINE_STRIP);
+    Gl.glVertex3f(-5, -5, 0);
+    Gl.glVertex3f(-5, 5, 0);
+    Gl.glVertex3f(5, 5, 0);
+    Gl.glVertex3f(5, -5, 0);
+    Gl.glVertex3f(-5, -5, 0);
+    Gl.glEnd();
 }
 
 // What the study tools read from the window: the length of a step and the frame's camera.

@@ -126,7 +126,7 @@ protected:
     }
     void TearDown() override {
         LongFrame::Tuning = {};
-        QTest::qWaitFor([] { return !LongFrame::InputWaiting(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !LongFrame::InputWaiting(); }, 5000));
         delete Form2;
         Form2 = nullptr;
         delete Form1;
@@ -302,8 +302,7 @@ TEST_F(LongFrameTest, HoldsOtherInputAndDeliversItInOrderAfterTheFrame) {
     EXPECT_EQ(Form2->Edit7->text(), QStringLiteral("0"));
 
     DeliverHeld();
-    QTest::qWaitFor([&] { return TimerRan; }, 5000);
-    EXPECT_TRUE(TimerRan);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TimerRan; }, 5000));
     EXPECT_FALSE(TimerRanInFrame);
     EXPECT_EQ(Form2->Edit7->text(), QStringLiteral("01234"));
     ASSERT_EQ(BallEngine::BallCount(), 125);
@@ -327,6 +326,28 @@ TEST_F(LongFrameTest, HoldsOtherInputAndDeliversItInOrderAfterTheFrame) {
     BallEngine::AdvanceAndDrawBalls();
     EXPECT_TRUE(WorldNow().Balls == Piled.Balls);
     EXPECT_EQ(Long.Count, WorldNow().Count);
+}
+
+// Clicks and keys as the window system gives them, in the middle of the frame.
+TEST_F(LongFrameTest, ClicksAndKeysGivenInTheFrameRunAfterIt) {
+    AddPile(120);
+    Form2->CheckBox5->setChecked(false);
+    Form2->Edit7->setText(QStringLiteral("0"));
+    MakeEveryFrameLong();
+    int CountInFrame = -1;
+    PostLook([&] {
+        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        QTest::keyClick(Form2->Edit7, Qt::Key_7);
+        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        CountInFrame = BallEngine::BallCount();
+    });
+    Form1->Render();
+    EXPECT_EQ(CountInFrame, 120);
+    DeliverHeld();
+    ASSERT_EQ(BallEngine::BallCount(), 122);
+    EXPECT_EQ(BallEngine::BallHead->X, 7);
+    EXPECT_EQ(BallEngine::BallHead->Next->X, 0);
+    EXPECT_EQ(Form2->Edit7->text(), QStringLiteral("07"));
 }
 
 // The ball that "Create" makes during a long frame is the one that the remove-newest
@@ -411,7 +432,8 @@ TEST_F(LongFrameTest, AResizeDuringALongFrameWaitsForItsEnd) {
     const QSize Larger = Form1->size() + QSize(40, 30);
     PostLook([&] {
         Form1->resize(Larger);
-        QTest::qWaitFor([&] { return Form1->windowHandle()->geometry().size() == Larger; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Form1->windowHandle()->geometry().size() == Larger; }, 5000));
     });
     Form1->Render();
     EXPECT_EQ(InFrame, 0);
@@ -497,6 +519,42 @@ TEST_F(LongFrameTest, ALongRedrawIsCoveredAsALongFrameIs) {
     DeliverHeld();
     EXPECT_EQ(BallEngine::BallCount(), 0);
     EXPECT_EQ(Advanced, 0);
+}
+
+// The lit pixels of an image away from its middle, where the balls of a pile lie.
+int LitPixelsAwayFromTheMiddle(const QImage& Image) {
+    const QRect Middle(Image.width() / 3, Image.height() / 3, Image.width() / 3,
+                       Image.height() / 3);
+    int Lit = 0;
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        for (int X = 0; X < Image.width(); ++X) {
+            Lit += !Middle.contains(X, Y) && (Image.pixel(X, Y) & 0xFFFFFF) != 0;
+        }
+    }
+    return Lit;
+}
+
+// While the frame runs the view shows the world with its box, not the half-drawn image;
+// once it is over the image is the one the same frame draws when it is short.
+TEST_F(LongFrameTest, TheViewShowsTheWorldDuringALongFrameAndTheWholeFrameAfterIt) {
+    AddPile(120);
+    BallEngine::TWorldSnapshot Start;
+    Start.Take();
+    MakeEveryFrameLong();
+    QImage During;
+    PostLook([&] { During = Form1->grabFramebuffer(); });
+    Form1->Render();
+    const QImage Long = Form1->grabFramebuffer();
+    DeliverHeld();
+    LongFrame::Tuning.LongAfter = std::chrono::hours(1);
+
+    ASSERT_TRUE(Start.Restore());
+    Form1->Render();
+    const QImage Short = Form1->grabFramebuffer();
+    ASSERT_FALSE(During.isNull());
+    EXPECT_GT(LitPixelsAwayFromTheMiddle(During), 1000) << "the box is not shown";
+    EXPECT_TRUE(Long == Short) << "the long frame's image differs";
+    EXPECT_EQ(Advanced, 2);
 }
 
 // Inside the visualizer, or inside the control window while the visualizer is hidden.
