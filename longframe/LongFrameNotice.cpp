@@ -1,27 +1,53 @@
 #include "LongFrameNotice.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 
 #include <algorithm>
 
 namespace LongFrame {
 
-namespace {
+// One line where the window is wide enough, wrapped within its width where not; in the
+// middle of the window, and again whenever the window takes a new size.
+class TNoticeLabel : public QLabel {
+public:
+    explicit TNoticeLabel(QWidget* Owner) : QLabel(Owner) {
+        // Mouse events pass through it to the view and its zones.
+        setObjectName(QStringLiteral("LongFrameNotice"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setAlignment(Qt::AlignCenter);
+        setStyleSheet(QStringLiteral(
+            "QLabel { background: rgba(20, 24, 32, 215); color: white;"
+            " border: 1px solid #a0a0a0; border-radius: 5px; padding: 12px 18px; }"));
+        Owner->installEventFilter(this);
+    }
 
-QLabel* MakeLabel(QWidget* Owner) {
-    // Its parent deletes it. Mouse events pass through it to the view and its zones.
-    auto* Label = new QLabel(Owner);
-    Label->setObjectName(QStringLiteral("LongFrameNotice"));
-    Label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Label->setFocusPolicy(Qt::NoFocus);
-    Label->setAlignment(Qt::AlignCenter);
-    Label->setStyleSheet(
-        QStringLiteral("QLabel { background: rgba(20, 24, 32, 215); color: white;"
-                       " border: 1px solid #a0a0a0; border-radius: 5px; padding: 12px 18px; }"));
-    return Label;
-}
+    void Place() {
+        const QWidget* Owner = parentWidget();
+        const int Room = std::max(1, Owner->width() - 16);
+        ensurePolished();
+        setWordWrap(false);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QSize OneLine = sizeHint();
+        if (OneLine.width() <= Room) {
+            setFixedSize(OneLine);
+        } else {
+            setWordWrap(true);
+            setFixedSize(Room, heightForWidth(Room));
+        }
+        move((Owner->width() - width()) / 2, (Owner->height() - height()) / 2);
+    }
 
-}  // namespace
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == parentWidget() && Event->type() == QEvent::Resize && isVisible()) {
+            Place();
+        }
+        return false;
+    }
+};
 
 void TNotice::Show(QWidget* Owner, const QString& Text, bool Busy) {
     if (Busy && !CursorSet) {
@@ -39,23 +65,10 @@ void TNotice::Show(QWidget* Owner, const QString& Text, bool Busy) {
     }
     if (Label == nullptr || Label->parentWidget() != Owner) {
         delete Label;
-        Label = MakeLabel(Owner);
+        Label = new TNoticeLabel(Owner);  // its parent deletes it
     }
     Label->setText(Text);
-    Label->ensurePolished();
-    // One line where the window is wide enough, wrapped within its width where not.
-    const int Room = std::max(1, Owner->width() - 16);
-    Label->setWordWrap(false);
-    Label->setMinimumSize(0, 0);
-    Label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize OneLine = Label->sizeHint();
-    if (OneLine.width() <= Room) {
-        Label->setFixedSize(OneLine);
-    } else {
-        Label->setWordWrap(true);
-        Label->setFixedSize(Room, Label->heightForWidth(Room));
-    }
-    Label->move((Owner->width() - Label->width()) / 2, (Owner->height() - Label->height()) / 2);
+    Label->Place();
     Label->show();
     Label->raise();
     // Painted now: the event loop runs no timers during a long frame, and so does not

@@ -8,6 +8,8 @@
 
 namespace LongFrame {
 
+class TNoticeLabel;
+
 class TNotice {
 public:
     // Shows Text centred in Owner (nothing when Owner is null), and the busy cursor with
@@ -19,7 +21,7 @@ public:
     QLabel* Shown() const;
 
 private:
-    QPointer<QLabel> Label;
+    QPointer<TNoticeLabel> Label;
     bool CursorSet = false;
 };
 

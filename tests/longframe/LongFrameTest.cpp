@@ -375,6 +375,12 @@ TEST_F(LongFrameTest, EscPausesTheReadOutSaysSoAndSpaceResumes) {
     ASSERT_TRUE(Form1->StudyTools->Paused());
     EXPECT_TRUE(Form1->StudyTools->HeadsUp().Items().front().contains(QStringLiteral("PAUSED")));
     EXPECT_EQ(NoticeInside(Form1), LongFrame::PausedNoticeText());
+    // It stays in the middle of the window as the window takes a new size.
+    const QSize Larger = Form1->size() + QSize(60, 40);
+    Form1->resize(Larger);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1->size() == Larger; }, 5000));
+    const QPoint Off = LongFrame::ShownNotice()->geometry().center() - Form1->rect().center();
+    EXPECT_LE(Off.manhattanLength(), 2);
 
     QTest::keyClick(Form1, Qt::Key_Space);
     EXPECT_FALSE(Form1->StudyTools->Paused());
