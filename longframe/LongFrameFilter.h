@@ -2,8 +2,8 @@
 // given, and delivered once the frame has ended, as if it had come just after the frame.
 // Esc, a click on an allowed button and the close box of a policed window also ask for
 // the frame to be abandoned. A resize or an expose of the visualizer waits as well, so
-// that a frame is drawn with one projection into one buffer. Dialogs (a message box) work
-// as usual.
+// that a frame is drawn with one projection into one buffer. A file dragged onto a
+// window is refused. Dialogs (a message box) work as usual.
 #pragma once
 
 #include <QAbstractButton>

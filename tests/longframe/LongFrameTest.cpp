@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -326,6 +327,39 @@ TEST_F(LongFrameTest, HoldsOtherInputAndDeliversItInOrderAfterTheFrame) {
     BallEngine::AdvanceAndDrawBalls();
     EXPECT_TRUE(WorldNow().Balls == Piled.Balls);
     EXPECT_EQ(Long.Count, WorldNow().Count);
+}
+
+// What a drag carries lives only as long as the drag: a drop during a long frame is
+// refused, never held for later.
+TEST_F(LongFrameTest, RefusesADragDuringALongFrame) {
+    struct TDropTarget : QWidget {
+        int DragEvents = 0;
+        bool event(QEvent* Event) override {
+            if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::Drop) {
+                ++DragEvents;
+                Event->accept();
+                return true;
+            }
+            return QWidget::event(Event);
+        }
+    } Target;
+    Target.setAcceptDrops(true);
+    Target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Target));
+    AddPile(120);
+    MakeEveryFrameLong();
+    QMimeData Data;
+    Data.setText(QStringLiteral("Data.txt"));
+    bool Accepted = true;
+    PostLook([&] {
+        QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Target, &Enter);
+        Accepted = Enter.isAccepted();
+    });
+    Form1->Render();
+    DeliverHeld();
+    EXPECT_FALSE(Accepted);
+    EXPECT_EQ(Target.DragEvents, 0);
 }
 
 // Clicks and keys as the window system gives them, in the middle of the frame.
