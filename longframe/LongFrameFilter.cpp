@@ -50,6 +50,11 @@ bool IsInput(QEvent::Type Type) {
     }
 }
 
+bool IsDragAndDrop(QEvent::Type Type) {
+    return Type == QEvent::DragEnter || Type == QEvent::DragMove || Type == QEvent::DragLeave ||
+           Type == QEvent::Drop;
+}
+
 bool IsEscape(const QEvent* Event) {
     return (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) &&
            static_cast<const QKeyEvent*>(Event)->key() == Qt::Key_Escape;
@@ -128,6 +133,11 @@ bool TInputFilter::Take(QWidget* Widget, QEvent* Event) {
             Held.push_back({THeldInput::TKind::Pause, Widget, nullptr});
             Abandon = true;
         }
+        return true;
+    }
+    if (IsDragAndDrop(Event->type())) {
+        // Refused, not held: what a drag carries lives only as long as the drag.
+        Event->ignore();
         return true;
     }
     if (Event->type() == QEvent::Close) {
