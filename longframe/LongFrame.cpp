@@ -48,8 +48,9 @@ struct TFrame {
 };
 
 TFrame* Running = nullptr;  // the frame being run, if any
-// The filter of the last long frame, until the input it holds has been delivered.
-std::unique_ptr<TInputFilter> Holding;
+// The filter of the last long frame, until the input it holds has been delivered. A child
+// of the application, which deletes it should the program end first.
+QPointer<TInputFilter> Holding;
 // Whether the world is drawn anew once the held input has run: after an abandoned frame
 // the image is half drawn.
 bool RedrawAfterDelivery = false;
@@ -188,9 +189,9 @@ void DeliverHeld() {
     if (Holding == nullptr) {
         return;
     }
-    QCoreApplication::instance()->removeEventFilter(Holding.get());
+    QCoreApplication::instance()->removeEventFilter(Holding);
     std::vector<THeldInput> Held = Holding->TakeHeld();
-    Holding.reset();
+    delete Holding;
     const bool Redraw = RedrawAfterDelivery;
     RedrawAfterDelivery = false;
     for (THeldInput& Input : Held) {
@@ -225,7 +226,8 @@ struct TFrameScope {
             EndNotice();
         }
         if (Frame.Filter != nullptr) {
-            Holding = std::move(Frame.Filter);
+            Holding = Frame.Filter.release();
+            Holding->setParent(QCoreApplication::instance());
             QMetaObject::invokeMethod(QCoreApplication::instance(), &DeliverHeld,
                                       Qt::QueuedConnection);
         }
