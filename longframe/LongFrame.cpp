@@ -43,12 +43,13 @@ struct TFrame {
     bool Advancing = false;  // a frame pass, not a redraw
     // Whether the frame draws into the visualizer's context.
     bool HasContext = false;
-    std::unique_ptr<TInputFilter> Filter;
+    TInputFilter* Filter = nullptr;  // the filter that holds the input, once the frame is long
     TFrameImage Image;
 };
 
 TFrame* Running = nullptr;  // the frame being run, if any
-// The filter of the last long frame, until the input it holds has been delivered. A child
+// The filter of the long frames since the input was last delivered; a frame that turns
+// long before then holds its input in the same one, after what it holds already. A child
 // of the application, which deletes it should the program end first.
 QPointer<TInputFilter> Holding;
 // Whether the world is drawn anew once the held input has run: after an abandoned frame
@@ -119,9 +120,14 @@ void BecomeLong(TFrame& Frame) {
     Frame.Image.SetAside(Frame.Visualizer, [&Frame] { DrawSketch(Frame); });
     Notice.Show(NoticeOwner(Frame.Visualizer), NoticeText(), true);
     BackToTheFrame(Frame);
-    Frame.Filter = std::make_unique<TInputFilter>(PolicedWindows(Frame.Visualizer), AllowedButtons,
-                                                  Frame.Visualizer);
-    QCoreApplication::instance()->installEventFilter(Frame.Filter.get());
+    if (Holding == nullptr) {
+        Holding =
+            new TInputFilter(PolicedWindows(Frame.Visualizer), AllowedButtons, Frame.Visualizer);
+        Holding->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(Holding);
+    }
+    Holding->FrameStarts();
+    Frame.Filter = Holding;
 }
 
 // Takes the pending events with timers held back: no frame tick and no timed handler
@@ -186,7 +192,8 @@ void Deliver(THeldInput& Input) {
 // Runs from the event loop after a long frame: the filter lets go, and what it held
 // runs in the order given.
 void DeliverHeld() {
-    if (Holding == nullptr) {
+    // Inside a later frame's look the input goes on waiting: that frame's end asks again.
+    if (Holding == nullptr || Running != nullptr) {
         return;
     }
     QCoreApplication::instance()->removeEventFilter(Holding);
@@ -226,8 +233,6 @@ struct TFrameScope {
             EndNotice();
         }
         if (Frame.Filter != nullptr) {
-            Holding = Frame.Filter.release();
-            Holding->setParent(QCoreApplication::instance());
             QMetaObject::invokeMethod(QCoreApplication::instance(), &DeliverHeld,
                                       Qt::QueuedConnection);
         }
@@ -245,7 +250,7 @@ void PostDeferred() {
 }
 
 bool MayRun() {
-    return Running == nullptr && Holding == nullptr && !Closing();
+    return Running == nullptr && !Closing();
 }
 
 }  // namespace
@@ -281,7 +286,7 @@ bool RunFramePass(QOpenGLWidget* Visualizer) {
         } catch (...) {
             Failure = std::current_exception();
         }
-        RedrawAfterDelivery = Abandoned && Scope.Frame.Filter != nullptr;
+        RedrawAfterDelivery = RedrawAfterDelivery || (Abandoned && Scope.Frame.Filter != nullptr);
     }
     if ((Abandoned || Failure) && Taken) {
         BeforeFrame.Restore();

@@ -36,6 +36,8 @@ public:
 
     bool eventFilter(QObject* Receiver, QEvent* Event) override;
 
+    // A new frame: the ways out taken so far were for the frames before it.
+    void FrameStarts() { Abandon = false; }
     // Whether the user has asked for the frame to be abandoned.
     bool AbandonAsked() const { return Abandon; }
     // The input held so far, in the order the user gave it; the filter holds no more.

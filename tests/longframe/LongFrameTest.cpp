@@ -362,6 +362,25 @@ TEST_F(LongFrameTest, RefusesADragDuringALongFrame) {
     EXPECT_EQ(Target.DragEvents, 0);
 }
 
+// A frame asked for before the held input has run still runs, and what it holds comes
+// after what the frame before it held.
+TEST_F(LongFrameTest, AFrameBeforeTheDeliveryRunsAndItsInputComesAfter) {
+    AddPile(120);
+    Form2->CheckBox5->setChecked(false);
+    Form2->Edit7->setText(QStringLiteral("1"));
+    MakeEveryFrameLong();
+    PostClick(Form2->Button2);
+    Form1->Render();
+    PostKey(Form2->Edit7, Qt::Key_2);
+    PostClick(Form2->Button2);
+    Form1->Render();
+    EXPECT_EQ(Advanced, 2);
+    DeliverHeld();
+    ASSERT_EQ(BallEngine::BallCount(), 122);
+    EXPECT_EQ(BallEngine::BallHead->X, 12);
+    EXPECT_EQ(BallEngine::BallHead->Next->X, 1);
+}
+
 // Clicks and keys as the window system gives them, in the middle of the frame.
 TEST_F(LongFrameTest, ClicksAndKeysGivenInTheFrameRunAfterIt) {
     AddPile(120);
