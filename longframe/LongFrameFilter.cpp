@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -23,7 +24,6 @@ bool IsInput(QEvent::Type Type) {
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::InputMethod:
         case QEvent::TouchBegin:
@@ -50,21 +50,31 @@ bool IsInput(QEvent::Type Type) {
     }
 }
 
+bool IsDragAndDrop(QEvent::Type Type) {
+    return Type == QEvent::DragEnter || Type == QEvent::DragMove || Type == QEvent::DragLeave ||
+           Type == QEvent::Drop;
+}
+
+bool IsEscape(const QEvent* Event) {
+    return (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) &&
+           static_cast<const QKeyEvent*>(Event)->key() == Qt::Key_Escape;
+}
+
 }  // namespace
 
 TInputFilter::TInputFilter(std::vector<QPointer<QWidget>> Windows,
-                           std::vector<QPointer<QAbstractButton>> Allowed, QWidget* Notice)
-    : Windows(std::move(Windows)), Allowed(std::move(Allowed)), Notice(Notice) {}
+                           std::vector<QPointer<QAbstractButton>> Allowed, QWidget* Visualizer)
+    : Windows(std::move(Windows)), Allowed(std::move(Allowed)), Visualizer(Visualizer) {}
 
-bool TInputFilter::IsPolicedWindow(const QWidget* Window) const {
-    return Window == Notice ||
-           std::any_of(Windows.begin(), Windows.end(),
-                       [Window](const QPointer<QWidget>& Policed) { return Policed == Window; });
+std::vector<THeldInput> TInputFilter::TakeHeld() {
+    std::vector<THeldInput> Taken;
+    Taken.swap(Held);
+    return Taken;
 }
 
-bool TInputFilter::Polices(const QWidget* Widget) const {
-    const QWidget* Window = Widget->window();
-    return IsPolicedWindow(Window) || qobject_cast<const QDialog*>(Window) == nullptr;
+bool TInputFilter::IsPolicedWindow(const QWidget* Window) const {
+    return std::any_of(Windows.begin(), Windows.end(),
+                       [Window](const QPointer<QWidget>& Policed) { return Policed == Window; });
 }
 
 bool TInputFilter::IsAllowed(const QWidget* Widget) const {
@@ -74,54 +84,93 @@ bool TInputFilter::IsAllowed(const QWidget* Widget) const {
                                               });
 }
 
-// Input reaches a window object first and its widgets after; it is judged at the
-// widget, where the button and the window it is meant for are known.
-bool TInputFilter::eventFilter(QObject* Receiver, QEvent* Event) {
-    if (!IsInput(Event->type()) || !Receiver->isWidgetType()) {
+// A new size or an expose of the visualizer, at the widget or at its native window.
+bool TInputFilter::IsViewChange(const QObject* Receiver, QEvent::Type Type) const {
+    if (Visualizer == nullptr || (Type != QEvent::Resize && Type != QEvent::Expose)) {
         return false;
     }
-    auto* Widget = static_cast<QWidget*>(Receiver);
-    if (!Polices(Widget)) {
-        return false;
-    }
-    if (!IsPolicedWindow(Widget->window())) {
-        // Refused outright, its close box too.
-        if (Event->type() == QEvent::Close) {
-            Event->ignore();
+    return Receiver == Visualizer.data() ||
+           (Visualizer->window() == Visualizer.data() && Receiver->isWindowType() &&
+            Receiver == Visualizer->windowHandle());
+}
+
+// A shortcut belongs to the window of the widget it was made for.
+bool TInputFilter::BelongsToADialog(const QObject* Receiver) const {
+    for (const QObject* Owner = Receiver; Owner != nullptr; Owner = Owner->parent()) {
+        if (Owner->isWidgetType()) {
+            const QWidget* Window = static_cast<const QWidget*>(Owner)->window();
+            return qobject_cast<const QDialog*>(Window) != nullptr && !IsPolicedWindow(Window);
         }
+    }
+    return false;
+}
+
+// Input reaches a window object first and its widgets after; it is judged at the
+// widget, where the button and the window it is meant for are known. A shortcut goes to
+// its own object.
+bool TInputFilter::eventFilter(QObject* Receiver, QEvent* Event) {
+    const QEvent::Type Type = Event->type();
+    if (IsViewChange(Receiver, Type)) {
+        Hold(Receiver, Event);
         return true;
     }
-    return Take(Widget, Event);
+    if (!IsInput(Type) || (!Receiver->isWidgetType() && Type != QEvent::Shortcut)) {
+        return false;
+    }
+    if (BelongsToADialog(Receiver)) {
+        return false;
+    }
+    if (!Receiver->isWidgetType()) {
+        Hold(Receiver, Event);
+        return true;
+    }
+    return Take(static_cast<QWidget*>(Receiver), Event);
 }
 
 bool TInputFilter::Take(QWidget* Widget, QEvent* Event) {
-    switch (Event->type()) {
-        case QEvent::KeyPress: {
-            const auto* Key = static_cast<QKeyEvent*>(Event);
-            if (Key->key() == Qt::Key_Escape) {
-                Taken.push_back({TAction::TKind::Escape, Widget});
-            } else if (Key->key() == Qt::Key_Space && !Key->isAutoRepeat() && IsAllowed(Widget)) {
-                Taken.push_back({TAction::TKind::Click, Widget});
-            }
-            break;
+    if (IsEscape(Event)) {
+        if (Event->type() == QEvent::KeyPress) {
+            Held.push_back({THeldInput::TKind::Pause, Widget, nullptr});
+            Abandon = true;
         }
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton && IsAllowed(Widget)) {
-                Taken.push_back({TAction::TKind::Click, Widget});
-            }
-            break;
-        case QEvent::Close:
-            // Refused or taken, the window stays open for now; the close runs after the
-            // frame.
-            Event->ignore();
-            if (Widget->isWindow() && Widget != Notice) {
-                Taken.push_back({TAction::TKind::Close, Widget});
-            }
-            break;
-        default:
-            break;
+        return true;
     }
+    if (IsDragAndDrop(Event->type())) {
+        // Refused, not held: what a drag carries lives only as long as the drag.
+        Event->ignore();
+        return true;
+    }
+    if (Event->type() == QEvent::Close) {
+        // The window stays open for now; its close runs after the frame.
+        Event->ignore();
+        if (Widget->isWindow()) {
+            Held.push_back({THeldInput::TKind::Close, Widget, nullptr});
+            Abandon = Abandon || IsPolicedWindow(Widget);
+        }
+        return true;
+    }
+    Abandon = Abandon || AsksToAbandon(Widget, Event);
+    Hold(Widget, Event);
     return true;
+}
+
+// A press of the left button, or of Space, on an allowed button.
+bool TInputFilter::AsksToAbandon(const QWidget* Widget, const QEvent* Event) const {
+    if (!IsAllowed(Widget)) {
+        return false;
+    }
+    if (Event->type() == QEvent::MouseButtonPress) {
+        return static_cast<const QMouseEvent*>(Event)->button() == Qt::LeftButton;
+    }
+    if (Event->type() == QEvent::KeyPress) {
+        const auto* Key = static_cast<const QKeyEvent*>(Event);
+        return Key->key() == Qt::Key_Space && !Key->isAutoRepeat();
+    }
+    return false;
+}
+
+void TInputFilter::Hold(QObject* Receiver, const QEvent* Event) {
+    Held.push_back({THeldInput::TKind::Deliver, Receiver, std::unique_ptr<QEvent>(Event->clone())});
 }
 
 }  // namespace LongFrame

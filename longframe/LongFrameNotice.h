@@ -1,6 +1,6 @@
 // What the user sees during a long frame: the busy cursor over every window and a
-// notice over the middle of the visualizer. The notice is a window of its own, drawn
-// without GL, so showing and painting it never touches the frame being drawn.
+// notice in the middle of the visualizer, a child widget over the GL image as the
+// read-out is. After Esc the notice stays, saying that the world is paused.
 #pragma once
 
 #include <QLabel>
@@ -8,16 +8,20 @@
 
 namespace LongFrame {
 
+class TNoticeLabel;
+
 class TNotice {
 public:
-    // Shows the cursor, and the notice centred over Owner unless it is null.
-    void Show(QWidget* Owner, const QString& Text);
+    // Shows Text centred in Owner (nothing when Owner is null), and the busy cursor with
+    // Busy.
+    void Show(QWidget* Owner, const QString& Text, bool Busy);
     // Takes both away; nothing when they are not shown.
     void Hide();
-    QWidget* Window() const { return Label; }
+    // The label shown, or null.
+    QLabel* Shown() const;
 
 private:
-    QPointer<QLabel> Label;
+    QPointer<TNoticeLabel> Label;
     bool CursorSet = false;
 };
 

@@ -83,6 +83,13 @@ TForm1::TForm1(QWidget* Parent)
             [this] { Shell::Guarded([this] { Render(); }); });
     ContextMenu = new QMenu(this);
     Study::AddStudyEntries(ContextMenu, StudyTools);
+    connect(StudyTools, &Study::TStudyTools::PausedChanged, this, [](bool Paused) {
+        if (!Paused) {
+            LongFrame::WorldResumed();
+        }
+    });
+    LongFrame::SetViewActions(
+        {[this] { SetPaused(true); }, [this] { DrawFrame(false); }, [] { DrawCrossAndBox(); }});
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -103,6 +110,7 @@ TForm1::TForm1(QWidget* Parent)
 }
 
 TForm1::~TForm1() {
+    LongFrame::SetViewActions({});
     if (context() != nullptr) {
         disconnect(context(), nullptr, this, nullptr);
     }
@@ -216,8 +224,9 @@ void TForm1::FormDestroy() {
 
 void TForm1::Timer1Timer() {
     // A tick that a message box opened inside a long frame takes is skipped: the frame is
-    // still running.
-    if (LongFrame::InFrame()) {
+    // still running. So is a tick that comes before the input held during a long frame
+    // has been delivered.
+    if (LongFrame::InFrame() || LongFrame::InputWaiting()) {
         return;
     }
     if (StudyTools->Paused()) {
@@ -258,23 +267,10 @@ bool TForm1::DrawFrame(bool Advance) {
             Advanced = LongFrame::RunFramePass(this);
             StudyTools->PassEnded();
         } else {
-            BallEngine::DrawBalls();
+            LongFrame::RunRedraw(this);
         }
 
-        Gl.glColor3f(1, 1, 1);
-        Gl.glBegin(GL_LINES);
-        Gl.glVertex3f(-0.5f, 0, 0);
-        Gl.glVertex3f(0.5f, 0, 0);
-        Gl.glVertex3f(0, -0.5f, 0);
-        Gl.glVertex3f(0, 0.5f, 0);
-        Gl.glEnd();
-        Gl.glBegin(GL_LINE_STRIP);
-        Gl.glVertex3f(-5, -5, 0);
-        Gl.glVertex3f(-5, 5, 0);
-        Gl.glVertex3f(5, 5, 0);
-        Gl.glVertex3f(5, -5, 0);
-        Gl.glVertex3f(-5, -5, 0);
-        Gl.glEnd();
+        DrawCrossAndBox();
         StudyTools->DrawOverlays();
     };
     if (!IsOnScreen()) {
@@ -287,6 +283,25 @@ bool TForm1::DrawFrame(bool Advance) {
     update();
     StudyTools->FrameDrawn();
     return Advanced;
+}
+
+// A white cross at the origin and the outline of the box, closed by its first corner.
+void TForm1::DrawCrossAndBox() {
+    using namespace GlBinding;
+    Gl.glColor3f(1, 1, 1);
+    Gl.glBegin(GL_LINES);
+    Gl.glVertex3f(-0.5f, 0, 0);
+    Gl.glVertex3f(0.5f, 0, 0);
+    Gl.glVertex3f(0, -0.5f, 0);
+    Gl.glVertex3f(0, 0.5f, 0);
+    Gl.glEnd();
+    Gl.glBegin(GL_LINE_STRIP);
+    Gl.glVertex3f(-5, -5, 0);
+    Gl.glVertex3f(-5, 5, 0);
+    Gl.glVertex3f(5, 5, 0);
+    Gl.glVertex3f(5, -5, 0);
+    Gl.glVertex3f(-5, -5, 0);
+    Gl.glEnd();
 }
 
 // What the study tools read from the window: the length of a step and the frame's camera.

@@ -86,6 +86,7 @@ private:
     bool IsOnScreen() const;
     bool DrawFrame(bool Advance);
     void LoadFrameCamera();
+    static void DrawCrossAndBox();
     Study::TViewHooks StudyHooks();
     bool MakeContextCurrent();
     template <typename Draw>

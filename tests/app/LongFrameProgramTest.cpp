@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string NoticeTitle = "Computing a long frame\u2026 Esc to abandon";
 
 // Middles of the controls in the control window's client area.
 constexpr int Edit11X = 140, Edit11Y = 178;
@@ -25,6 +24,21 @@ constexpr int ClearButtonX = 320, ClearButtonY = 216;
 // Balls on one point; with no nudge every pair touches in every pass, so one frame
 // takes many seconds whatever finds the pairs.
 constexpr int PileSize = 1500;
+
+// The notice of a long frame is a dark panel in the middle of the visualizer: its
+// translucent background over the black of the box shows as this colour, which neither
+// the balls nor the lines of the box have.
+bool ShowsTheNotice(XClient::TDisplay& Display, XClient::TWindow Visualizer) {
+    const XClient::TImage Image = Display.Grab(Visualizer);
+    int Panel = 0;
+    for (const std::uint32_t Pixel : Image.Pixels) {
+        const int Red = static_cast<int>(Pixel >> 16 & 0xFF);
+        const int Green = static_cast<int>(Pixel >> 8 & 0xFF);
+        const int Blue = static_cast<int>(Pixel & 0xFF);
+        Panel += std::abs(Red - 17) <= 4 && std::abs(Green - 20) <= 4 && std::abs(Blue - 27) <= 4;
+    }
+    return Panel > 2000;
+}
 
 std::string PileText() {
     std::string Text;
@@ -48,7 +62,8 @@ void StartLongFrame(XClient::TRunningProgram& Run) {
     Run.Display.Click(Run.Control, OffsetXButtonX, OffsetXButtonY);
     Run.Display.Click(Run.Control, OffsetYButtonX, OffsetYButtonY);
     Run.Display.Click(Run.Control, LoadButtonX, LoadButtonY);
-    ASSERT_TRUE(Run.Display.WaitForWindow(NoticeTitle, Run.Pid(), 30s))
+    ASSERT_TRUE(
+        XClient::WaitUntil([&] { return ShowsTheNotice(Run.Display, Run.Visualizer); }, 30s))
         << "no notice of a long frame";
 }
 
@@ -102,10 +117,7 @@ TEST(LongFrameProgram, ClearInALongFrameEmptiesTheBoxAndTheProgramGoesOn) {
     if (HasFatalFailure()) {
         return;
     }
-    const auto NoticeShown = [&] {
-        const auto Notice = Run.Display.FindWindow(NoticeTitle, Run.Pid());
-        return Notice && Run.Display.IsShown(*Notice);
-    };
+    const auto NoticeShown = [&] { return ShowsTheNotice(Run.Display, Run.Visualizer); };
     Run.Display.Click(Run.Control, ClearButtonX, ClearButtonY);
     EXPECT_TRUE(XClient::WaitUntil([&] { return !NoticeShown(); }, 60s)) << "the notice stays";
     // Frames are short again: the notice does not come back.

@@ -24,6 +24,7 @@ void TStudyTools::SetPaused(bool Paused) {
     if (HeadsUpShown()) {
         Display->Refresh(Stats, IsPaused);
     }
+    emit PausedChanged(IsPaused);
 }
 
 bool TStudyTools::HeadsUpShown() const {

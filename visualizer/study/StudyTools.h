@@ -66,6 +66,8 @@ public:
 signals:
     // A single step was asked for while paused: the view runs one frame pass.
     void StepRequested();
+    // The world was paused or resumed.
+    void PausedChanged(bool Paused);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
