@@ -477,6 +477,10 @@ void TContactIndex::UpdateRow(std::int32_t Position) {
 }
 
 void TContactIndex::ResolvePass() {
+    ResolvePass(ResolveContact);
+}
+
+void TContactIndex::ResolvePass(TResolve Resolve) {
     std::int32_t Newer = Rows.Next(0);
     while (Newer >= 0) {
         // The row's first older contact, then each later one as the walk reaches it.
@@ -487,7 +491,7 @@ void TContactIndex::ResolvePass() {
             TBall& A = *Balls[Newer];
             TBall& B = *Balls[Older];
             const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
-            ResolveContact(A, B);
+            Resolve(A, B);
             // A nudge by zero leaves the contacts as they were.
             if (!SameBits(AX, A.X) || !SameBits(AY, A.Y)) {
                 Refresh(Newer);

@@ -5,6 +5,7 @@
 #include "ContactIndex.h"
 #include "FrameHook.h"
 #include "GlBinding.h"
+#include "RealisticPass.h"
 #include "Spheres.h"
 
 namespace BallEngine {
@@ -15,6 +16,10 @@ TContactIndex FrameIndex;
 }  // namespace
 
 void AdvanceAndDrawBalls() {
+    if (CollisionModel == TCollisionModel::Realistic) {
+        RealisticAdvanceAndDrawBalls();
+        return;
+    }
     if (BallHead == nullptr) {
         return;
     }

@@ -3,6 +3,7 @@
 // balls at the bottom of the box.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -64,6 +65,23 @@ void MakePile(int Count, TAdd&& Add, double Radius = 0.1, std::uint64_t Seed = 1
 inline void AddPileBalls(int Count) {
     StartAfresh();
     MakePile(Count, BallEngine::AddBall);
+}
+
+// A gas: Count balls of one radius and weight on a square lattice filling the box, each
+// with a speed of Speed a step in a random direction. The same seed gives the same gas.
+template <typename TAdd>
+void MakeGas(int Count, double Radius, double Speed, TAdd&& Add, std::uint64_t Seed = 2000) {
+    std::mt19937_64 Engine(Seed);
+    const int Side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(Count))));
+    const double Room = 5 - Radius;
+    const double Pitch = 2 * Room / Side;
+    for (int Index = 0; Index < Count; ++Index) {
+        const double X = -Room + Pitch * (Index % Side + 0.5);
+        const double Y = -Room + Pitch * (Index / Side + 0.5);
+        const double Angle = 2 * 3.141592653589793 * Unit(Engine);
+        Add(12, Radius, 1.0, 0.3 + 0.7 * Unit(Engine), 0.6, 1.0, X, Y, Speed * std::cos(Angle),
+            Speed * std::sin(Angle));
+    }
 }
 
 }  // namespace BenchScenes

@@ -24,6 +24,11 @@ inline void RestoreEngineState() {
     ExtendedPhysics = true;
     WireMode = false;
     CollisionCount = 0;
+    CollisionModel = TCollisionModel::Original;
+    Restitution = 1.0;
+    for (double& Wall : WallRestitution) {
+        Wall = 1.0;
+    }
 }
 
 // A ball's values as AddBall takes them, for building scenes in tables.
