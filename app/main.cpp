@@ -10,9 +10,11 @@
 #include <memory>
 
 #include "Application.h"
+#include "BallEngine.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "MeasurementsSwitch.h"
+#include "PhysicsChoice.h"
 #include "SceneActions.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -31,6 +33,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Shell::Initialize();
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
+    BallEngine::ApplyPhysicsChoice(Request.Batch.Physics);
     Scenes::InstallSceneActions(Form1);
     Scenes::InstallSceneActions(Form2);
     if (Request.Paused) {

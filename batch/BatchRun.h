@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "PhysicsChoice.h"
+
 namespace Batch {
 
 struct TBatchOptions {
@@ -19,6 +21,7 @@ struct TBatchOptions {
     std::optional<double> OffsetX;
     std::optional<double> OffsetY;
     bool Simple = false;  // simple reversal instead of the mass-weighted response
+    BallEngine::TPhysicsChoice Physics;
 };
 
 // The parameters, flags, counter and (empty) list that the windows start with.
