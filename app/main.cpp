@@ -15,6 +15,7 @@
 #include "CommandLine.h"
 #include "MeasurementsSwitch.h"
 #include "PhysicsChoice.h"
+#include "PhysicsSwitch.h"
 #include "SceneActions.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -42,12 +43,15 @@ int RunWindows(const CommandLine::TRequest& Request) {
     // F2 in either window opens the Measurements window.
     auto MeasurementsKey = std::make_unique<Measurements::TMeasurementsSwitch>(
         Form1, std::initializer_list<QWidget*>{Form1, Form2});
+    // F3 in any window opens the Physics window.
+    auto PhysicsKey = std::make_unique<Physics::TPhysicsSwitch>(Form1);
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
         Scenes::OpenWhenUp(Request.File);
     }
     QApplication::exec();
-    MeasurementsKey.reset();  // the windows go newest first
+    PhysicsKey.reset();  // the windows go newest first
+    MeasurementsKey.reset();
     delete Form2;
     Form2 = nullptr;
     delete Form1;

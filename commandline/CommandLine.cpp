@@ -178,7 +178,8 @@ TRequest Parse(const QStringList& Arguments) {
         return Request;
     }
     const QStringList Files = Parser.positionalArguments();
-    if (const std::optional<QString> Message = ReadPhysics(Parser, Options, Request.Batch.Physics)) {
+    if (const std::optional<QString> Message =
+            ReadPhysics(Parser, Options, Request.Batch.Physics)) {
         return Error(Program, *Message);
     }
     if (Parser.isSet(Options.Batch)) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PhysicsChoice.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -253,6 +254,9 @@ void TMeasurementsWindow::RefreshTable() {
     Balls.Refresh(First < 0 ? 0 : First, Last);
     Layout->BallCountLabel->setText(
         QStringLiteral("Balls: %1").arg(Shell::IntToText(Balls.rowCount())));
+    Layout->ModelLabel->setText(
+        QStringLiteral("Collisions: %1")
+            .arg(QString::fromStdString(BallEngine::ModelName(BallEngine::CollisionModel))));
 }
 
 QList<QPointF> TMeasurementsWindow::ShownPoints(TSeries Series) const {

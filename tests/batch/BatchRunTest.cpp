@@ -206,8 +206,9 @@ TEST_F(BatchRunTest, AFileThatCannotBeWrittenGivesStatusOneAndNamesIt) {
 TEST_F(BatchRunTest, BallsThatCannotBeSavedAreLeftOutAndCounted) {
     // Two touching balls of the largest speeds: the mass-weighted response overflows and
     // gives them infinite speeds.
-    std::ofstream(Folder / "zero.txt") << "10 0.5 1 1 1 1 0 0 1e308 0\n10 0.5 1 1 1 1 0.5 0 1e308 0\n"
-                                          "10 0.2 1 1 1 1 3 3 0 0\n";
+    std::ofstream(Folder / "zero.txt")
+        << "10 0.5 1 1 1 1 0 0 1e308 0\n10 0.5 1 1 1 1 0.5 0 1e308 0\n"
+           "10 0.2 1 1 1 1 3 3 0 0\n";
     Batch::TBatchOptions Options;
     Options.Frames = 1;
     Options.Load = (Folder / "zero.txt").string();

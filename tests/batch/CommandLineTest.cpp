@@ -63,10 +63,12 @@ TEST(CommandLine, TheBatchTakesEveryOptionWithAPointWhateverTheLocale) {
 
 TEST(CommandLine, TheCollisionModelAndRestitutionsAreForTheBatchAndTheWindows) {
     for (const bool InBatch : {true, false}) {
-        QStringList Arguments = Line({"--collisions", "realistic", "--restitution", "0.9",
-                                      "--wall-restitution", "1.25"});
+        QStringList Arguments = Line(
+            {"--collisions", "realistic", "--restitution", "0.9", "--wall-restitution", "1.25"});
         if (InBatch) {
-            Arguments << "--batch" << "--frames" << "1";
+            Arguments << "--batch"
+                      << "--frames"
+                      << "1";
         }
         const CommandLine::TRequest Request = Parse(Arguments);
         ASSERT_EQ(Request.Mode, InBatch ? TMode::Batch : TMode::Windows)
@@ -135,7 +137,8 @@ TEST(CommandLine, EveryErrorIsOneLineNamingItThenTheUsageAndStatusTwo) {
         {{"--simple"}, "--simple needs --batch"},
         {{"--save", "x.txt", "a.txt"}, "--save needs --batch"},
         {{"a.txt", "b.txt"}, "only one FILE can be opened ('b.txt' is one too many)"},
-        {{"--collisions", "Realistic"}, "--collisions: 'Realistic' is neither original nor realistic"},
+        {{"--collisions", "Realistic"},
+         "--collisions: 'Realistic' is neither original nor realistic"},
         {{"--batch", "--frames", "1", "--collisions", ""},
          "--collisions: '' is neither original nor realistic"},
         {{"--restitution", "0,9"},
