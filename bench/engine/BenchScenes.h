@@ -67,6 +67,10 @@ inline void AddPileBalls(int Count) {
     MakePile(Count, BallEngine::AddBall);
 }
 
+// The gas of the gas lab: small balls, fast enough under gravity to fill the box.
+constexpr double GasRadius = 0.05;
+constexpr double GasSpeed = 0.3;
+
 // A gas: Count balls of one radius and weight on a square lattice filling the box, each
 // with a speed of Speed a step in a random direction. The same seed gives the same gas.
 template <typename TAdd>

@@ -248,7 +248,7 @@ TEST_F(RealisticTest, ElasticGasWithoutGravityKeepsItsKineticEnergy) {
 
 // With gravity, the total energy of an elastic gas stays within a percent.
 TEST_F(RealisticTest, ElasticGasUnderGravityKeepsItsTotalEnergy) {
-    BenchScenes::MakeGas(100, 0.1, 0.3, AddBall);
+    BenchScenes::MakeGas(100, BenchScenes::GasRadius, BenchScenes::GasSpeed, AddBall);
     const double Start = TotalEnergy();
     RunFrames(3000);
     EXPECT_GT(CollisionCount, 1000);
