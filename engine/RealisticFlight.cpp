@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "RealisticPass.h"
+#include "WallTally.h"
 
 namespace BallEngine {
 
@@ -61,6 +62,7 @@ struct TAxis {
     double& Position;
     double& Speed;
     double Pull;
+    double Weight;
     double Low;
     double High;
     TWall LowWall;
@@ -84,7 +86,9 @@ struct TAxis {
     void Bounce(TWall Which) {
         const bool AtLow = Which == LowWall;
         Position = AtLow ? Low : High;
+        const double Before = Speed;
         Speed = -Speed * UsableRestitution(WallRestitution[Which]);
+        TallyBounce(Which, Weight, Before, Speed);
         const double Away = AtLow ? -Speed : Speed;
         const double PullAway = AtLow ? -Pull : Pull;
         if (Away <= 0 && PullAway <= 0) {
@@ -130,8 +134,8 @@ void FlyBall(TBall& Ball) {
     const double Low = -Wall + Ball.Radius;
     const double High = Wall - Ball.Radius;
     TAxis Axes[] = {
-        {Ball.Y, Ball.SpeedY, Gravity * Ball.TimeStep, Low, High, BottomWall, TopWall},
-        {Ball.X, Ball.SpeedX, 0.0, Low, High, LeftWall, RightWall},
+        {Ball.Y, Ball.SpeedY, Gravity * Ball.TimeStep, Ball.Weight, Low, High, BottomWall, TopWall},
+        {Ball.X, Ball.SpeedX, 0.0, Ball.Weight, Low, High, LeftWall, RightWall},
     };
     for (TAxis& Axis : Axes) {
         if (!Fits(Axis)) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GasView.h"
 #include "PhysicsChoice.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
@@ -211,12 +212,26 @@ TMeasurementsWindow::~TMeasurementsWindow() {
 }
 
 void TMeasurementsWindow::FrameDone() {
-    Samples->FrameDone(Clock());
+    const double Now = Clock();
+    Samples->FrameDone(Now);
+    Layout->Gas->FrameDone(Now);
 }
 
 void TMeasurementsWindow::Refresh() {
     RefreshCharts();
     RefreshTable();
+    if (Layout->Views->currentWidget() == Layout->Gas) {
+        Layout->Gas->Refresh();
+    }
+}
+
+TGasView* TMeasurementsWindow::GasView() const {
+    return Layout->Gas;
+}
+
+void TMeasurementsWindow::ShowGas() {
+    Layout->Views->setCurrentWidget(Layout->Gas);
+    Layout->Gas->Refresh();
 }
 
 // The points lie at their time before the latest sample, on an axis that stays put.
