@@ -1,12 +1,16 @@
 // The realistic model: exact flight under gravity, wall bounces at their moment, contacts
 // along the line of centres, pegs and weightless balls, and what the model conserves.
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "BenchScenes.h"
 #include "EngineFixture.h"
+#include "FrameHook.h"
 #include "RealisticPass.h"
+#include "Snapshot.h"
 #include "WorldTotals.h"
 
 using namespace BallEngine;
@@ -266,6 +270,55 @@ TEST_F(RealisticTest, FramePassFollowsTheChosenModel) {
     Ball->SpeedY = 0;
     RunFrames(1);
     EXPECT_EQ(Ball->Y, -G);
+}
+
+// Every bit of every ball and the counter, newest first.
+std::vector<std::uint64_t> WorldBits() {
+    std::vector<std::uint64_t> Bits;
+    for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
+        for (const double Value : {Ball->X, Ball->Y, Ball->SpeedX, Ball->SpeedY, Ball->TimeStep}) {
+            Bits.push_back(std::bit_cast<std::uint64_t>(Value));
+        }
+    }
+    Bits.push_back(static_cast<std::uint32_t>(CollisionCount));
+    return Bits;
+}
+
+int HookCalls = 0;
+int AbandonAt = 0;
+void AbandoningHook() {
+    if (++HookCalls == AbandonAt) {
+        throw EFrameAbandoned();
+    }
+}
+
+// A frame abandoned part-way, in the flights or in the contacts, is undone by the
+// snapshot, and the frames after it are those of a run that was never interrupted.
+TEST_F(RealisticTest, AnAbandonedFrameIsUndoneAndTheNextFramesAreUnchanged) {
+    BenchScenes::MakeGas(400, 0.1, 0.05, AddBall);
+    RunFrames(5);
+    TWorldSnapshot Start;
+    Start.Take();
+    RunFrames(3);
+    const std::vector<std::uint64_t> Uninterrupted = WorldBits();
+    ASSERT_TRUE(Start.Restore());
+    SetFrameHook(&AbandoningHook);
+    HookCalls = 0;
+    AbandonAt = 0;
+    AdvanceAndDrawBalls();
+    const int Calls = HookCalls;
+    ASSERT_GT(Calls, 4);
+    for (const int At : {1, Calls / 2, Calls}) {
+        ASSERT_TRUE(Start.Restore());
+        HookCalls = 0;
+        AbandonAt = At;
+        EXPECT_THROW(AdvanceAndDrawBalls(), EFrameAbandoned) << At;
+        ASSERT_TRUE(Start.Restore());
+        AbandonAt = 0;
+        RunFrames(3);
+        EXPECT_EQ(WorldBits(), Uninterrupted) << "abandoned at hook call " << At;
+    }
+    SetFrameHook(nullptr);
 }
 
 }  // namespace
