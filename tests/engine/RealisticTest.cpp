@@ -11,6 +11,7 @@
 #include "FrameHook.h"
 #include "RealisticPass.h"
 #include "Snapshot.h"
+#include "WallTally.h"
 #include "WorldTotals.h"
 
 using namespace BallEngine;
@@ -272,7 +273,7 @@ TEST_F(RealisticTest, FramePassFollowsTheChosenModel) {
     EXPECT_EQ(Ball->Y, -G);
 }
 
-// Every bit of every ball and the counter, newest first.
+// Every bit of every ball, the counter and the walls' tally, newest first.
 std::vector<std::uint64_t> WorldBits() {
     std::vector<std::uint64_t> Bits;
     for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
@@ -281,6 +282,9 @@ std::vector<std::uint64_t> WorldBits() {
         }
     }
     Bits.push_back(static_cast<std::uint32_t>(CollisionCount));
+    for (const double Impulse : WallImpulse) {
+        Bits.push_back(std::bit_cast<std::uint64_t>(Impulse));
+    }
     return Bits;
 }
 
