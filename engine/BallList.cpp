@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "WallTally.h"
+
 namespace BallEngine {
 
 TBall* BallHead = nullptr;
@@ -62,6 +64,7 @@ void RestoreStartState() {
     for (double& Wall : WallRestitution) {
         Wall = StartRestitution;
     }
+    ClearWallImpulse();
 }
 
 void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
