@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ChartParts.h"
 #include "Shell.h"
 #include "ui_GasView.h"
 
@@ -33,37 +35,20 @@ QString Reading(double Value) {
     return Shell::RealToText(Rounded);
 }
 
-QValueAxis* AddAxis(QChart* Chart, Qt::Alignment Side, const QString& Title) {
-    auto* Axis = new QValueAxis(Chart);
-    Axis->setTitleText(Title);
-    Axis->setLabelFormat(QStringLiteral("%.3g"));
-    Chart->addAxis(Axis, Side);
-    return Axis;
-}
-
-QLineSeries* AddSeries(QChart* Chart, const QString& Name) {
-    auto* Series = new QLineSeries(Chart);
-    Series->setName(Name);
-    Chart->addSeries(Series);
-    for (QAbstractAxis* Axis : Chart->axes()) {
-        Series->attachAxis(Axis);
-    }
-    return Series;
-}
-
 }  // namespace
 
 TGasView::TGasView(QWidget* Parent) : QWidget(Parent), Layout(new Ui::TGasView) {
     Layout->setupUi(this);
-    Chart = new QChart();
-    Chart->setTitle(QStringLiteral("Speeds"));
-    AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Speed (units per step)"))->setRange(0, 1);
-    AddAxis(Chart, Qt::AlignLeft, QStringLiteral("Share per unit of speed"))->setRange(0, 1);
+    Chart = MakeLocalChart(QStringLiteral("Speeds"));
+    Chart->legend()->setAlignment(Qt::AlignTop);
+    const QString Format = QStringLiteral("%.3g");
+    AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Speed (units per step)"), Format)
+        ->setRange(0, 1);
+    AddAxis(Chart, Qt::AlignLeft, QStringLiteral("Share per unit of speed"), Format)
+        ->setRange(0, 1);
     Measure = AddSeries(Chart, QStringLiteral("Measured"));
     Theory = AddSeries(Chart, QStringLiteral("Maxwell-Boltzmann at the measured temperature"));
-    QChart* Empty = Layout->SpeedChart->chart();
-    Layout->SpeedChart->setChart(Chart);
-    delete Empty;
+    ShowChart(Layout->SpeedChart, Chart);
     Layout->SpeedChart->setRenderHint(QPainter::Antialiasing, true);
 }
 

@@ -4,13 +4,13 @@
 #include <QChartView>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
+#include "ChartParts.h"
 #include "GasView.h"
 #include "PhysicsChoice.h"
 #include "SeriesCsv.h"
@@ -53,46 +53,14 @@ double SampleValue(const TSample& Sample, TSeries Series) {
     }
 }
 
-QValueAxis* AddAxis(QChart* Chart, Qt::Alignment Side, const QString& Title) {
-    auto* Axis = new QValueAxis(Chart);
-    Axis->setTitleText(Title);
-    Axis->setLabelFormat(QStringLiteral("%.6g"));
-    Chart->addAxis(Axis, Side);
-    return Axis;
-}
-
 QChart* MakeChart(const QString& Title, const QString& ValueTitle) {
-    auto* Chart = new QChart();
-    Chart->setTitle(Title);
-    Chart->setLocalizeNumbers(true);
-    QLocale Numbers = QLocale::system();
-    Numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    Chart->setLocale(Numbers);
-    Chart->legend()->setAlignment(Qt::AlignBottom);
-    Chart->setMargins(QMargins(4, 4, 4, 4));
-    QValueAxis* Time = AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Seconds ago"));
+    QChart* Chart = MakeLocalChart(Title);
+    QValueAxis* Time =
+        AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Seconds ago"), QStringLiteral("%.6g"));
     Time->setRange(-TMeasurementLog::KeptSeconds, 0);
     Time->setTickCount(7);
-    AddAxis(Chart, Qt::AlignLeft, ValueTitle)->setRange(-1, 1);
+    AddAxis(Chart, Qt::AlignLeft, ValueTitle, QStringLiteral("%.6g"))->setRange(-1, 1);
     return Chart;
-}
-
-QLineSeries* AddSeries(QChart* Chart, const QString& Name) {
-    auto* Series = new QLineSeries(Chart);
-    Series->setName(Name);
-    Chart->addSeries(Series);
-    for (QAbstractAxis* Axis : Chart->axes()) {
-        Series->attachAxis(Axis);
-    }
-    return Series;
-}
-
-// A chart view comes with an empty chart of its own, which it gives up, without deleting
-// it, when it is given another.
-void ShowChart(QChartView* View, QChart* Chart) {
-    QChart* Empty = View->chart();
-    View->setChart(Chart);
-    delete Empty;
 }
 
 QValueAxis* ValueAxis(QChart* Chart, Qt::Orientation Orientation) {
