@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BallEngine.h"
-#include "BenchScenes.h"
 #include "WorldTotals.h"
+#include "Worlds.h"
 
 namespace {
 
@@ -25,10 +25,9 @@ double TotalEnergy() {
 
 // The gas of the conservation runs: 300 balls of radius 0.05, elastic contacts and walls.
 void MakeGas(double GasGravity, double Speed) {
-    BenchScenes::StartAfresh();
+    Worlds::StartWith(Worlds::GasBalls(GasBalls, Worlds::GasRadius, Speed));
     CollisionModel = TCollisionModel::Realistic;
     Gravity = GasGravity;
-    BenchScenes::MakeGas(GasBalls, BenchScenes::GasRadius, Speed, AddBall);
 }
 
 // Runs the frames and reports the largest relative drift of Measure from its start.
@@ -59,20 +58,16 @@ void KineticEnergyWithoutGravity(benchmark::State& State) {
 BENCHMARK(KineticEnergyWithoutGravity)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void TotalEnergyUnderGravity(benchmark::State& State) {
-    MakeGas(9.81, BenchScenes::GasSpeed);
+    MakeGas(9.81, Worlds::GasSpeed);
     RunAndReportDrift(State, TotalEnergy, 0.01);
 }
 BENCHMARK(TotalEnergyUnderGravity)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One frame of either model on the gas and on a settled pile of 3,000 balls.
 void Frame(benchmark::State& State, TCollisionModel Model, bool Pile) {
-    BenchScenes::StartAfresh();
+    Worlds::StartWith(Pile ? Worlds::PileBalls(3000)
+                           : Worlds::GasBalls(GasBalls, Worlds::GasRadius, 0.05));
     CollisionModel = Model;
-    if (Pile) {
-        BenchScenes::MakePile(3000, AddBall);
-    } else {
-        BenchScenes::MakeGas(GasBalls, BenchScenes::GasRadius, 0.05, AddBall);
-    }
     for (int Frame = 0; Frame < 200; ++Frame) {
         AdvanceAndDrawBalls();
     }

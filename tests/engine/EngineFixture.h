@@ -31,7 +31,7 @@ inline void RestoreEngineState() {
     }
 }
 
-// A ball's values as AddBall takes them, for building scenes in tables.
+// A ball's values as AddBall takes them, for building worlds in tables.
 struct TBallValues {
     double Radius = 0.1;
     double X = 0;

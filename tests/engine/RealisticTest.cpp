@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "BenchScenes.h"
 #include "EngineFixture.h"
 #include "FrameHook.h"
 #include "RealisticPass.h"
 #include "Snapshot.h"
 #include "WallTally.h"
 #include "WorldTotals.h"
+#include "Worlds.h"
 
 using namespace BallEngine;
 using namespace EngineTesting;
@@ -244,7 +244,7 @@ TEST_F(RealisticTest, BallsThatCannotFlyStayPut) {
 // many frames and thousands of contacts.
 TEST_F(RealisticTest, ElasticGasWithoutGravityKeepsItsKineticEnergy) {
     Gravity = 0;
-    BenchScenes::MakeGas(100, 0.15, 0.05, AddBall);
+    Worlds::AddBalls(Worlds::GasBalls(100, 0.15, 0.05));
     const double Start = MeasureWorld().KineticEnergy;
     RunFrames(3000);
     EXPECT_GT(CollisionCount, 1000);
@@ -253,7 +253,7 @@ TEST_F(RealisticTest, ElasticGasWithoutGravityKeepsItsKineticEnergy) {
 
 // With gravity, the total energy of an elastic gas stays within a percent.
 TEST_F(RealisticTest, ElasticGasUnderGravityKeepsItsTotalEnergy) {
-    BenchScenes::MakeGas(100, BenchScenes::GasRadius, BenchScenes::GasSpeed, AddBall);
+    Worlds::AddBalls(Worlds::GasBalls(100, Worlds::GasRadius, Worlds::GasSpeed));
     const double Start = TotalEnergy();
     RunFrames(3000);
     EXPECT_GT(CollisionCount, 1000);
@@ -299,7 +299,7 @@ void AbandoningHook() {
 // A frame abandoned part-way, in the flights or in the contacts, is undone by the
 // snapshot, and the frames after it are those of a run that was never interrupted.
 TEST_F(RealisticTest, AnAbandonedFrameIsUndoneAndTheNextFramesAreUnchanged) {
-    BenchScenes::MakeGas(400, 0.1, 0.05, AddBall);
+    Worlds::AddBalls(Worlds::GasBalls(400, 0.1, 0.05));
     RunFrames(5);
     TWorldSnapshot Start;
     Start.Take();

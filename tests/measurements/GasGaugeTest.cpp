@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "BenchScenes.h"
 #include "EngineFixture.h"
 #include "GasGauge.h"
 #include "WallTally.h"
+#include "Worlds.h"
 
 using namespace BallEngine;
 using namespace EngineTesting;
@@ -141,7 +141,7 @@ TEST_F(GasGaugeTest, PressureAveragesTheTallyOverTheLastSeconds) {
 TEST_F(GasGaugeTest, ADiluteGasFollowsTheIdealGasLaw) {
     CollisionModel = TCollisionModel::Realistic;
     Gravity = 0;
-    BenchScenes::MakeGas(200, BenchScenes::GasRadius, 0.05, AddBall);
+    Worlds::AddBalls(Worlds::GasBalls(200, Worlds::GasRadius, 0.05));
     TPressureGauge Gauge;
     constexpr int Frames = 6000;
     for (int Frame = 1; Frame <= Frames; ++Frame) {
@@ -166,7 +166,7 @@ TEST_F(GasGaugeTest, ADiluteGasFollowsTheIdealGasLaw) {
 // gas's weight: its pressure exceeds the top's by N·m·g / L.
 TEST_F(GasGaugeTest, UnderGravityTheSideWallsGiveTheGasLawAndTheBottomCarriesTheWeight) {
     CollisionModel = TCollisionModel::Realistic;
-    BenchScenes::MakeGas(200, BenchScenes::GasRadius, BenchScenes::GasSpeed, AddBall);
+    Worlds::AddBalls(Worlds::GasBalls(200, Worlds::GasRadius, Worlds::GasSpeed));
     TPressureGauge Gauge;
     constexpr int Frames = 6000;
     double Temperature = 0;
@@ -188,7 +188,7 @@ TEST_F(GasGaugeTest, UnderGravityTheSideWallsGiveTheGasLawAndTheBottomCarriesThe
 TEST_F(GasGaugeTest, AWallAboveOneHeatsTheGas) {
     CollisionModel = TCollisionModel::Realistic;
     Gravity = 0;
-    BenchScenes::MakeGas(100, BenchScenes::GasRadius, 0.05, AddBall);
+    Worlds::AddBalls(Worlds::GasBalls(100, Worlds::GasRadius, 0.05));
     const double Start = MeasureGas().Temperature;
     WallRestitution[BottomWall] = 1.05;
     for (int Frame = 0; Frame < 1000; ++Frame) {
