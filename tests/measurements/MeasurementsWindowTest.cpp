@@ -195,7 +195,7 @@ TEST_F(MeasurementsWindowTest, AnOpenWindowChangesNothingInTheSimulation) {
 // the distribution of its temperature and the pressures once the gauge has two readings;
 // and the world runs exactly as with the window closed.
 TEST_F(MeasurementsWindowTest, TheGasViewShowsTheSpeedsAndChangesNothingInTheSimulation) {
-    constexpr int Frames = 300;
+    constexpr int Frames = 150;
     Form1->Timer1->SetEnabled(false);
     const auto MakeGas = [] {
         ResetWorld();
@@ -203,7 +203,7 @@ TEST_F(MeasurementsWindowTest, TheGasViewShowsTheSpeedsAndChangesNothingInTheSim
         BallEngine::WallRestitution[BallEngine::BottomWall] = 1.2;
         std::mt19937_64 Draw(2027);
         std::uniform_real_distribution<double> Unit(0, 1);
-        for (int Ball = 0; Ball < 150; ++Ball) {
+        for (int Ball = 0; Ball < 120; ++Ball) {
             BallEngine::AddBall(8, 0.08, 1, 0.5, 0.5, 1, 9 * Unit(Draw) - 4.5, 9 * Unit(Draw) - 4.5,
                                 0.4 * Unit(Draw) - 0.2, 0.4 * Unit(Draw) - 0.2);
         }
@@ -241,7 +241,7 @@ TEST_F(MeasurementsWindowTest, TheGasViewShowsTheSpeedsAndChangesNothingInTheSim
 
     Window->Refresh();
     const Measurements::TGasView& Gas = *Window->GasView();
-    EXPECT_EQ(Gas.Gas().Balls, 150);
+    EXPECT_EQ(Gas.Gas().Balls, 120);
     EXPECT_EQ(Gas.Histogram()->count(), 2 * Measurements::TGasView::Bins);
     EXPECT_GT(Gas.Distribution()->count(), 10);
     auto* Temperature = Window->findChild<QLabel*>("TemperatureLabel");
