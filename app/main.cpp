@@ -11,12 +11,12 @@
 
 #include "Application.h"
 #include "BallEngine.h"
+#include "BallFileActions.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "MeasurementsSwitch.h"
 #include "PhysicsChoice.h"
 #include "PhysicsSwitch.h"
-#include "SceneActions.h"
 #include "Shell.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -35,8 +35,8 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
     BallEngine::ApplyPhysicsChoice(Request.Batch.Physics);
-    Scenes::InstallSceneActions(Form1);
-    Scenes::InstallSceneActions(Form2);
+    BallFiles::InstallBallFileActions(Form1);
+    BallFiles::InstallBallFileActions(Form2);
     if (Request.Paused) {
         Form1->SetPaused(true);
     }
@@ -47,7 +47,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
     auto PhysicsKey = std::make_unique<Physics::TPhysicsSwitch>(Form1);
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
-        Scenes::OpenWhenUp(Request.File);
+        BallFiles::OpenWhenUp(Request.File);
     }
     QApplication::exec();
     PhysicsKey.reset();  // the windows go newest first

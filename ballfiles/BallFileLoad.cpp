@@ -16,7 +16,7 @@
 #include "HeldTimers.h"
 #include "Shell.h"
 
-namespace Files {
+namespace BallFiles {
 
 std::chrono::milliseconds ProgressDelay{500};
 
@@ -102,4 +102,4 @@ bool LoadBallFile(const QString& Path) {
     return Complete;
 }
 
-}  // namespace Files
+}  // namespace BallFiles

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace Files {
+namespace BallFiles {
 
 // Adds the balls of the file at Path (a bare name is looked up in the current folder), as
 // BallEngine::LoadBallsFromPath does. Once the load has run for ProgressDelay, an
@@ -19,4 +19,4 @@ bool LoadBallFile(const QString& Path);
 // How long a load runs before its progress dialog appears; tests shorten it.
 extern std::chrono::milliseconds ProgressDelay;
 
-}  // namespace Files
+}  // namespace BallFiles
