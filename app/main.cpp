@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Application.h"
+#include "BallEngine.h"
 #include "BallFileActions.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
@@ -19,6 +20,8 @@
 #include "FileName.h"
 #include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
+#include "PhysicsChoice.h"
+#include "PhysicsSwitch.h"
 #include "Shell.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -37,6 +40,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Shell::Initialize();
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
+    BallEngine::ApplyPhysicsChoice(Request.Batch.Physics);
     BallFiles::InstallBallFileActions(Form1);
     BallFiles::InstallBallFileActions(Form2);
     if (Request.Paused) {
@@ -54,12 +58,15 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Pictures::InstallImageKey(Form1, {Form1, Form2});
     Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
     Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
+    // F3 in any window opens the Physics window.
+    auto PhysicsKey = std::make_unique<Physics::TPhysicsSwitch>(Form1);
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
         BallFiles::OpenWhenUp(Request.File);
     }
     QApplication::exec();
-    HelpKey.reset();  // the windows go newest first
+    PhysicsKey.reset();  // the windows go newest first
+    HelpKey.reset();
     MeasurementsKey.reset();
     delete Form2;
     Form2 = nullptr;

@@ -41,6 +41,7 @@ void ApplyOptions(const TBatchOptions& Options) {
     if (Options.Simple) {
         BallEngine::ExtendedPhysics = false;
     }
+    BallEngine::ApplyPhysicsChoice(Options.Physics);
 }
 
 std::string Seconds(double Value) {

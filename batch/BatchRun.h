@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "PhysicsChoice.h"
+
 namespace Batch {
 
 struct TBatchOptions {
@@ -20,6 +22,7 @@ struct TBatchOptions {
     std::optional<double> OffsetY;
     bool Simple = false;              // simple reversal instead of the mass-weighted response
     std::string Program = "ballbox";  // names the program in the line of a failed load
+    BallEngine::TPhysicsChoice Physics;
 };
 
 // The parameters, flags, counter and (empty) list that the windows start with.

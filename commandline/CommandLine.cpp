@@ -48,11 +48,17 @@ struct TOptions {
     QCommandLineOption OffsetY{"offset-y", "Batch: offset Y (0.05 at start).", "V"};
     QCommandLineOption Simple{"simple",
                               "Batch: simple reversal instead of the mass-weighted response."};
+    QCommandLineOption Collisions{
+        "collisions", "The collision model: original (at start) or realistic.", "MODEL"};
+    QCommandLineOption Restitution{
+        "restitution", "Realistic model: restitution of ball contacts (1 at start).", "E"};
+    QCommandLineOption WallRestitution{
+        "wall-restitution", "Realistic model: restitution of the four walls (1 at start).", "E"};
 
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
              {&Help, &Version, &Paused, &Batch, &Frames, &Load, &Save, &Stats, &Gravity, &Losses,
-              &OffsetX, &OffsetY, &Simple}) {
+              &OffsetX, &OffsetY, &Simple, &Collisions, &Restitution, &WallRestitution}) {
             Parser.addOption(*Option);
         }
     }
@@ -81,6 +87,35 @@ QString HelpText(const QCommandLineParser& Parser, const QString& Program) {
     return Usage(Program) + Options;
 }
 
+std::optional<QString> NotANumber(const QCommandLineOption& Option, const QString& Text) {
+    return QStringLiteral("%1: '%2' is not a number (write it with a point: 2.5)")
+        .arg(Dashed(Option), Text);
+}
+
+// Reads the model and its restitutions, for the batch and the windows alike.
+std::optional<QString> ReadPhysics(const QCommandLineParser& Parser, const TOptions& Options,
+                                   BallEngine::TPhysicsChoice& Physics) {
+    if (Parser.isSet(Options.Collisions)) {
+        const QString Name = Parser.value(Options.Collisions);
+        Physics.Model = BallEngine::ModelNamed(Name.toStdString());
+        if (!Physics.Model) {
+            return QStringLiteral("--collisions: '%1' is neither original nor realistic").arg(Name);
+        }
+    }
+    for (const auto& [Option, Field] :
+         {std::pair{&Options.Restitution, &Physics.Restitution},
+          std::pair{&Options.WallRestitution, &Physics.WallRestitution}}) {
+        if (Parser.isSet(*Option)) {
+            const QString Text = Parser.value(*Option);
+            *Field = ParseReal(Text);
+            if (!*Field) {
+                return NotANumber(*Option, Text);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // Reads the batch options; an error names the option and its text.
 std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOptions& Options,
                                  Batch::TBatchOptions& Batch) {
@@ -103,8 +138,7 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
         const QString Text = Parser.value(*Option);
         *Field = ParseReal(Text);
         if (!*Field) {
-            return QStringLiteral("%1: '%2' is not a number (write it with a point: 2.5)")
-                .arg(Dashed(*Option), Text);
+            return NotANumber(*Option, Text);
         }
     }
     for (const auto& [Option, Field] :
@@ -217,6 +251,10 @@ TRequest Parse(const QStringList& Arguments) {
         return Request;
     }
     const QStringList Files = Parser.positionalArguments();
+    if (const std::optional<QString> Message =
+            ReadPhysics(Parser, Options, Request.Batch.Physics)) {
+        return Error(Program, *Message);
+    }
     if (Parser.isSet(Options.Batch)) {
         if (!Files.isEmpty()) {
             return Error(

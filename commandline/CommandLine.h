@@ -25,7 +25,7 @@ struct TRequest {
     TMode Mode = TMode::Windows;
     QString File;  // empty: no file
     bool Paused = false;
-    Batch::TBatchOptions Batch;
+    Batch::TBatchOptions Batch;  // its Physics also for the windows
     QString Text;
 };
 

@@ -47,6 +47,18 @@ extern bool WireMode;         // true: balls are drawn as wire spheres (read by 
 // Contacts found by the collision pass; wraps around as a 32-bit two's-complement value.
 extern std::int32_t CollisionCount;
 
+// The rules a frame follows. Original: each ball's contacts resolved before its step, by
+// the response above, the losses and the offsets. Realistic: every ball flies its exact
+// path under gravity with wall bounces at their moment in the step, then the contacts
+// exchange momentum along the line of centres (RealisticPass.h).
+enum class TCollisionModel { Original, Realistic };
+extern TCollisionModel CollisionModel;
+// The realistic model's restitutions, 1 for elastic: of ball-to-ball contacts, and of
+// each wall (indexed by TWall).
+extern double Restitution;
+enum TWall { TopWall, BottomWall, RightWall, LeftWall, WallTotal };
+extern double WallRestitution[WallTotal];
+
 // The most balls the list holds.
 constexpr std::int32_t MaxBalls = 1000000;
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "WallTally.h"
+
 namespace BallEngine {
 
 TBall* BallHead = nullptr;
@@ -18,6 +20,8 @@ constexpr double StartOffsetY = 0.05;
 constexpr double StartOffset = 0.01;
 constexpr bool StartExtendedPhysics = true;
 constexpr bool StartWireMode = false;
+constexpr TCollisionModel StartCollisionModel = TCollisionModel::Original;
+constexpr double StartRestitution = 1.0;
 }  // namespace
 
 double Gravity = StartGravity;
@@ -30,6 +34,11 @@ bool ExtendedPhysics = StartExtendedPhysics;
 bool WireMode = StartWireMode;
 
 std::int32_t CollisionCount = 0;
+
+TCollisionModel CollisionModel = StartCollisionModel;
+double Restitution = StartRestitution;
+double WallRestitution[WallTotal] = {StartRestitution, StartRestitution, StartRestitution,
+                                     StartRestitution};
 
 ETooManyBalls::ETooManyBalls()
     : std::runtime_error("Too many balls: at most " + std::to_string(MaxBalls)) {}
@@ -50,6 +59,12 @@ void RestoreStartState() {
     ExtendedPhysics = StartExtendedPhysics;
     WireMode = StartWireMode;
     CollisionCount = 0;
+    CollisionModel = StartCollisionModel;
+    Restitution = StartRestitution;
+    for (double& Wall : WallRestitution) {
+        Wall = StartRestitution;
+    }
+    ClearWallImpulse();
 }
 
 void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,

@@ -18,10 +18,16 @@ bool InContact(const TBall& A, const TBall& B) {
 namespace {
 
 // One-dimensional exchange of momentum between A and B, scaled by Losses. Both new
-// speeds are computed from the speeds before the contact.
+// speeds are computed from the speeds before the contact. Weights that add up to 0 would
+// divide by 0; such a pair swaps its speeds as two equal weights do.
 void ExchangeSpeeds(double& SpeedA, double& SpeedB, double WeightA, double WeightB) {
     const double OldA = SpeedA;
     const double OldB = SpeedB;
+    if (WeightA + WeightB == 0) {
+        SpeedA = OldB * Losses;
+        SpeedB = OldA * Losses;
+        return;
+    }
     SpeedA = (2 * WeightB * OldB + (WeightA - WeightB) * OldA) / (WeightA + WeightB) * Losses;
     SpeedB = (2 * WeightA * OldA + (WeightB - WeightA) * OldB) / (WeightA + WeightB) * Losses;
 }

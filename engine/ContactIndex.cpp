@@ -471,6 +471,10 @@ void TContactIndex::UpdateTouchingOlder(std::int32_t Position) {
 }
 
 void TContactIndex::ResolvePass() {
+    ResolvePass(ResolveContact);
+}
+
+void TContactIndex::ResolvePass(TResolve Resolve) {
     std::int32_t Newer = TouchingOlder.Next(0);
     while (Newer >= 0) {
         // The row's first older contact, then each later one as the walk reaches it.
@@ -481,7 +485,7 @@ void TContactIndex::ResolvePass() {
             TBall& A = *Balls[Newer];
             TBall& B = *Balls[Older];
             const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
-            ResolveContact(A, B);
+            Resolve(A, B);
             // A nudge by zero leaves the contacts as they were.
             if (!SameBits(AX, A.X) || !SameBits(AY, A.Y)) {
                 Refresh(Newer);

@@ -5,6 +5,7 @@
 #include "BallEngine.h"
 #include "ContactIndex.h"
 #include "FrameHook.h"
+#include "RealisticPass.h"
 
 namespace BallEngine {
 
@@ -23,6 +24,10 @@ void ResolveCollisions() {
 }
 
 void AdvanceAndDrawBalls() {
+    if (CollisionModel == TCollisionModel::Realistic) {
+        RealisticAdvanceAndDrawBalls();
+        return;
+    }
     if (BallHead == nullptr) {
         return;
     }

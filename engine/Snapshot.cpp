@@ -1,5 +1,9 @@
 #include "Snapshot.h"
 
+#include <algorithm>
+
+#include "WallTally.h"
+
 namespace BallEngine {
 
 void TWorldSnapshot::Take() {
@@ -11,6 +15,7 @@ void TWorldSnapshot::Take() {
     }
     Count = CollisionCount;
     Current = CurrentBall;
+    std::copy(std::begin(WallImpulse), std::end(WallImpulse), std::begin(Impulse));
 }
 
 bool TWorldSnapshot::Restore() const {
@@ -30,6 +35,7 @@ bool TWorldSnapshot::Restore() const {
     }
     CollisionCount = Count;
     CurrentBall = Current;
+    std::copy(std::begin(Impulse), std::end(Impulse), std::begin(WallImpulse));
     return true;
 }
 

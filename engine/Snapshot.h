@@ -1,6 +1,7 @@
 // The values a frame pass changes, saved before the pass so that an abandoned pass can
-// be undone: every ball's fields, CollisionCount and CurrentBall. A pass never adds,
-// removes or reorders balls, so the values go back into the same balls in list order.
+// be undone: every ball's fields, CollisionCount, CurrentBall and the walls' tally of
+// impulses. A pass never adds, removes or reorders balls, so the values go back into the
+// same balls in list order.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ private:
     std::vector<TBall*> Nodes;
     std::int32_t Count = 0;
     TBall* Current = nullptr;
+    double Impulse[WallTotal] = {};
 };
 
 }  // namespace BallEngine

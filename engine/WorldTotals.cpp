@@ -2,6 +2,7 @@
 #include "WorldTotals.h"
 
 #include "BallEngine.h"
+#include "RealisticPass.h"
 
 namespace BallEngine {
 
@@ -17,8 +18,13 @@ double HeightAboveFloor(double Y, double Radius) {
 
 TWorldTotals MeasureWorld() {
     TWorldTotals Totals;
+    const bool Realistic = CollisionModel == TCollisionModel::Realistic;
     for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
         ++Totals.Balls;
+        // A peg of the realistic model never moves: no energy, no momentum.
+        if (Realistic && !CountsInTotals(*Ball)) {
+            continue;
+        }
         const double SpeedSquared = Ball->SpeedX * Ball->SpeedX + Ball->SpeedY * Ball->SpeedY;
         Totals.KineticEnergy += Ball->Weight * SpeedSquared / 2;
         Totals.PotentialEnergy +=

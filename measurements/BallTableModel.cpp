@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "BallEngine.h"
@@ -79,6 +80,13 @@ QString ColumnToolTip(int Column) {
     }
 }
 
+// A ball of infinite weight in the realistic model never moves: it has no momentum and
+// no energy, as the totals count it.
+bool IsPeg(double Weight) {
+    return BallEngine::CollisionModel == BallEngine::TCollisionModel::Realistic &&
+           Weight == std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
 
 void TBallTableModel::CopyList(std::vector<TBallRow>& Into) const {
@@ -136,11 +144,13 @@ double TBallTableModel::RowValue(const TBallRow& Row, int Column) const {
         case SpeedYColumn:
             return Row.SpeedY;
         case MomentumXColumn:
-            return Row.Weight * Row.SpeedX;
+            return IsPeg(Row.Weight) ? 0 : Row.Weight * Row.SpeedX;
         case MomentumYColumn:
-            return Row.Weight * Row.SpeedY;
+            return IsPeg(Row.Weight) ? 0 : Row.Weight * Row.SpeedY;
         case KineticEnergyColumn:
-            return Row.Weight * (Row.SpeedX * Row.SpeedX + Row.SpeedY * Row.SpeedY) / 2;
+            return IsPeg(Row.Weight)
+                       ? 0
+                       : Row.Weight * (Row.SpeedX * Row.SpeedX + Row.SpeedY * Row.SpeedY) / 2;
         default:
             return 0;
     }

@@ -4,14 +4,16 @@
 #include <QChartView>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
+#include "ChartParts.h"
 #include "FileName.h"
+#include "GasView.h"
+#include "PhysicsChoice.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -52,46 +54,14 @@ double SampleValue(const TSample& Sample, TSeries Series) {
     }
 }
 
-QValueAxis* AddAxis(QChart* Chart, Qt::Alignment Side, const QString& Title) {
-    auto* Axis = new QValueAxis(Chart);
-    Axis->setTitleText(Title);
-    Axis->setLabelFormat(QStringLiteral("%.6g"));
-    Chart->addAxis(Axis, Side);
-    return Axis;
-}
-
 QChart* MakeChart(const QString& Title, const QString& ValueTitle) {
-    auto* Chart = new QChart();
-    Chart->setTitle(Title);
-    Chart->setLocalizeNumbers(true);
-    QLocale Numbers = QLocale::system();
-    Numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    Chart->setLocale(Numbers);
-    Chart->legend()->setAlignment(Qt::AlignBottom);
-    Chart->setMargins(QMargins(4, 4, 4, 4));
-    QValueAxis* Time = AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Seconds ago"));
+    QChart* Chart = MakeLocalChart(Title);
+    QValueAxis* Time =
+        AddAxis(Chart, Qt::AlignBottom, QStringLiteral("Seconds ago"), QStringLiteral("%.6g"));
     Time->setRange(-TMeasurementLog::KeptSeconds, 0);
     Time->setTickCount(7);
-    AddAxis(Chart, Qt::AlignLeft, ValueTitle)->setRange(-1, 1);
+    AddAxis(Chart, Qt::AlignLeft, ValueTitle, QStringLiteral("%.6g"))->setRange(-1, 1);
     return Chart;
-}
-
-QLineSeries* AddSeries(QChart* Chart, const QString& Name) {
-    auto* Series = new QLineSeries(Chart);
-    Series->setName(Name);
-    Chart->addSeries(Series);
-    for (QAbstractAxis* Axis : Chart->axes()) {
-        Series->attachAxis(Axis);
-    }
-    return Series;
-}
-
-// A chart view comes with an empty chart of its own, which it gives up, without deleting
-// it, when it is given another.
-void ShowChart(QChartView* View, QChart* Chart) {
-    QChart* Empty = View->chart();
-    View->setChart(Chart);
-    delete Empty;
 }
 
 QValueAxis* ValueAxis(QChart* Chart, Qt::Orientation Orientation) {
@@ -211,12 +181,26 @@ TMeasurementsWindow::~TMeasurementsWindow() {
 }
 
 void TMeasurementsWindow::FrameDone() {
-    Samples->FrameDone(Clock());
+    const double Now = Clock();
+    Samples->FrameDone(Now);
+    Layout->Gas->FrameDone(Now);
 }
 
 void TMeasurementsWindow::Refresh() {
     RefreshCharts();
     RefreshTable();
+    if (Layout->Views->currentWidget() == Layout->Gas) {
+        Layout->Gas->Refresh();
+    }
+}
+
+TGasView* TMeasurementsWindow::GasView() const {
+    return Layout->Gas;
+}
+
+void TMeasurementsWindow::ShowGas() {
+    Layout->Views->setCurrentWidget(Layout->Gas);
+    Layout->Gas->Refresh();
 }
 
 // The points lie at their time before the latest sample, on an axis that stays put.
@@ -254,6 +238,9 @@ void TMeasurementsWindow::RefreshTable() {
     Balls.Refresh(First < 0 ? 0 : First, Last);
     Layout->BallCountLabel->setText(
         QStringLiteral("Balls: %1").arg(Shell::IntToText(Balls.rowCount())));
+    Layout->ModelLabel->setText(
+        QStringLiteral("Collisions: %1")
+            .arg(QString::fromStdString(BallEngine::ModelName(BallEngine::CollisionModel))));
 }
 
 QList<QPointF> TMeasurementsWindow::ShownPoints(TSeries Series) const {

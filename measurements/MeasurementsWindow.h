@@ -26,6 +26,8 @@ class TMeasurementsWindow;
 
 namespace Measurements {
 
+class TGasView;
+
 // The series of the charts, in the order of the CSV's columns after the time.
 enum class TSeries { Kinetic, Potential, Total, MomentumX, MomentumY, Contacts, Count };
 
@@ -55,6 +57,10 @@ public:
     const TMeasurementLog& Log() const { return *Samples; }
     const TBallTableModel& BallTable() const { return Balls; }
     QList<QPointF> ShownPoints(TSeries Series) const;
+
+    // The "Gas" view, and showing it in place of the series.
+    TGasView* GasView() const;
+    void ShowGas();
 
 private:
     void FrameDone();

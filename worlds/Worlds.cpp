@@ -2,6 +2,9 @@
 // time, so that no compiler's order of evaluating arguments can change a world.
 #include "Worlds.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace Worlds {
 
 double Unit(std::mt19937_64& Engine) {
@@ -53,6 +56,27 @@ TBalls PileBalls(int Count, double Radius, std::uint64_t Seed) {
         Ball.ColorR = Unit(Engine);
         Ball.ColorG = Unit(Engine);
         Ball.ColorB = Unit(Engine);
+        Balls.push_back(Ball);
+    }
+    return Balls;
+}
+
+TBalls GasBalls(int Count, double Radius, double Speed) {
+    std::mt19937_64 Engine(2000);
+    const int Side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(Count))));
+    const double Room = 5 - Radius;
+    const double Pitch = 2 * Room / Side;
+    TBalls Balls;
+    Balls.reserve(Count);
+    for (int Index = 0; Index < Count; ++Index) {
+        TNewBall Ball{
+            .Polygons = 12, .Radius = Radius, .Weight = 1.0, .ColorG = 0.6, .ColorB = 1.0};
+        Ball.X = -Room + Pitch * (Index % Side + 0.5);
+        Ball.Y = -Room + Pitch * (Index / Side + 0.5);
+        const double Angle = 2 * std::numbers::pi * Unit(Engine);
+        Ball.ColorR = 0.3 + 0.7 * Unit(Engine);
+        Ball.SpeedX = Speed * std::cos(Angle);
+        Ball.SpeedY = Speed * std::sin(Angle);
         Balls.push_back(Ball);
     }
     return Balls;

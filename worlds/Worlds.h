@@ -46,6 +46,14 @@ TBalls PileBalls(int Count, double Radius = 0.1, std::uint64_t Seed = 1000);
 // centre), with random weights, colours and speeds of up to MaxSpeed a step (seed 2026).
 TBalls SpreadBalls(int Count, std::int32_t Polygons, double Radius, double MaxSpeed);
 
+// The gas of the gas lab: small balls, fast enough under gravity to fill the box.
+constexpr double GasRadius = 0.05;
+constexpr double GasSpeed = 0.3;
+
+// A gas: Count balls of one radius, weight 1 and 12 polygons on a square lattice filling
+// the box, each with a speed of Speed a step in a random direction (seed 2000).
+TBalls GasBalls(int Count, double Radius, double Speed);
+
 // Adds the balls to the engine's list in their order, so that the last is the newest.
 void AddBalls(const TBalls& Balls);
 

@@ -52,8 +52,11 @@ public:
     std::int32_t Count() const { return static_cast<std::int32_t>(Balls.size()); }
     TBall* At(std::int32_t Position) const { return Balls[Position]; }
 
-    // One collision pass over the whole list, from the state as it is now.
+    // One collision pass over the whole list, from the state as it is now; Resolve is
+    // given each touching pair, the newer ball first (ResolveContact when not given).
+    using TResolve = void (*)(TBall& A, TBall& B);
     void ResolvePass();
+    void ResolvePass(TResolve Resolve);
 
     // The ball at Position has moved outside a pass (its motion step).
     void BallMoved(std::int32_t Position);

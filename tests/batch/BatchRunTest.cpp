@@ -83,6 +83,7 @@ TEST_F(BatchRunTest, StartsFromTheStateTheProgramStartsWithWhateverCameBefore) {
     BallEngine::ExtendedPhysics = false;
     BallEngine::WireMode = true;
     BallEngine::CollisionCount = 77;
+    BallEngine::ApplyPhysicsChoice({BallEngine::TCollisionModel::Realistic, 0.5, 2});
     const std::vector<std::uint64_t> Changed = StateBits();
     Batch::SetInitialParameters();
     const std::vector<std::uint64_t> Batch = StateBits();
@@ -98,7 +99,13 @@ TEST_F(BatchRunTest, TheOptionsSetTheParametersAfterTheStart) {
     Options.OffsetX = 0.125;
     Options.OffsetY = -0.0;
     Options.Simple = true;
+    Options.Physics = {BallEngine::TCollisionModel::Realistic, 0.5, 1.5};
     ASSERT_EQ(Run(Options), 0) << Errors.str();
+    EXPECT_EQ(BallEngine::CollisionModel, BallEngine::TCollisionModel::Realistic);
+    EXPECT_EQ(BallEngine::Restitution, 0.5);
+    for (const double Wall : BallEngine::WallRestitution) {
+        EXPECT_EQ(Wall, 1.5);
+    }
     EXPECT_EQ(BallEngine::Gravity, -2.5);
     EXPECT_EQ(BallEngine::Losses, 0.75);
     EXPECT_EQ(BallEngine::OffsetX, 0.125);
@@ -200,10 +207,11 @@ TEST_F(BatchRunTest, AFileThatCannotBeWrittenGivesStatusOneAndNamesIt) {
 }
 
 TEST_F(BatchRunTest, BallsThatCannotBeSavedAreLeftOutAndCounted) {
-    // Two touching balls whose weights add up to 0: the mass-weighted response gives them
-    // speeds that are not numbers.
-    std::ofstream(Folder / "zero.txt") << "10 0.5 0 1 1 1 0 0 0 0\n10 0.5 0 1 1 1 0.5 0 0 0\n"
-                                          "10 0.2 1 1 1 1 3 3 0 0\n";
+    // Two touching balls of the largest speeds: the mass-weighted response overflows and
+    // gives them infinite speeds.
+    std::ofstream(Folder / "zero.txt")
+        << "10 0.5 1 1 1 1 0 0 1e308 0\n10 0.5 1 1 1 1 0.5 0 1e308 0\n"
+           "10 0.2 1 1 1 1 3 3 0 0\n";
     Batch::TBatchOptions Options;
     Options.Frames = 1;
     Options.Load = (Folder / "zero.txt").string();

@@ -36,6 +36,9 @@ struct TStartState {
     bool ExtendedPhysics = BallEngine::ExtendedPhysics;
     bool WireMode = BallEngine::WireMode;
     std::int32_t CollisionCount = BallEngine::CollisionCount;
+    BallEngine::TCollisionModel CollisionModel = BallEngine::CollisionModel;
+    double Restitution = BallEngine::Restitution;
+    double WallRestitution = BallEngine::WallRestitution[0];
 
     void Restore() const {
         BallEngine::ClearBalls();
@@ -47,6 +50,11 @@ struct TStartState {
         BallEngine::ExtendedPhysics = ExtendedPhysics;
         BallEngine::WireMode = WireMode;
         BallEngine::CollisionCount = CollisionCount;
+        BallEngine::CollisionModel = CollisionModel;
+        BallEngine::Restitution = Restitution;
+        for (double& Wall : BallEngine::WallRestitution) {
+            Wall = WallRestitution;
+        }
     }
 };
 
@@ -71,6 +79,11 @@ inline std::vector<std::uint64_t> StateBits() {
     }
     Bits.push_back(ExtendedPhysics);
     Bits.push_back(WireMode);
+    Bits.push_back(static_cast<std::uint64_t>(CollisionModel));
+    Bits.push_back(std::bit_cast<std::uint64_t>(Restitution));
+    for (const double Wall : WallRestitution) {
+        Bits.push_back(std::bit_cast<std::uint64_t>(Wall));
+    }
     return Bits;
 }
 

@@ -48,6 +48,19 @@ const std::vector<TVariant>& Variants() {
         Changed.Options.OffsetY = 0.07;
         Changed.Options.Simple = true;
         List.push_back(Changed);
+        TVariant Realistic{
+            "the realistic model",
+            {"--collisions", "realistic", "--restitution", "0.8", "--wall-restitution", "0.95"},
+            {},
+            [] {
+                BallEngine::CollisionModel = BallEngine::TCollisionModel::Realistic;
+                BallEngine::Restitution = 0.8;
+                for (double& Wall : BallEngine::WallRestitution) {
+                    Wall = 0.95;
+                }
+            }};
+        Realistic.Options.Physics = {BallEngine::TCollisionModel::Realistic, 0.8, 0.95};
+        List.push_back(Realistic);
         return List;
     }();
     return Cases;

@@ -62,6 +62,29 @@ TEST(CommandLine, TheBatchTakesEveryOptionWithAPointWhateverTheLocale) {
                  Plain.Batch.Simple);
 }
 
+TEST(CommandLine, TheCollisionModelAndRestitutionsAreForTheBatchAndTheWindows) {
+    for (const bool InBatch : {true, false}) {
+        QStringList Arguments = Line(
+            {"--collisions", "realistic", "--restitution", "0.9", "--wall-restitution", "1.25"});
+        if (InBatch) {
+            Arguments << "--batch"
+                      << "--frames"
+                      << "1";
+        }
+        const CommandLine::TRequest Request = Parse(Arguments);
+        ASSERT_EQ(Request.Mode, InBatch ? TMode::Batch : TMode::Windows)
+            << Request.Text.toStdString();
+        const BallEngine::TPhysicsChoice& Physics = Request.Batch.Physics;
+        EXPECT_EQ(Physics.Model, BallEngine::TCollisionModel::Realistic);
+        EXPECT_EQ(Physics.Restitution, 0.9);
+        EXPECT_EQ(Physics.WallRestitution, 1.25);
+    }
+    EXPECT_EQ(Parse(Line({"--collisions=original"})).Batch.Physics.Model,
+              BallEngine::TCollisionModel::Original);
+    const BallEngine::TPhysicsChoice None = Parse(Line({})).Batch.Physics;
+    EXPECT_FALSE(None.Model || None.Restitution || None.WallRestitution);
+}
+
 TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
     QCoreApplication::setApplicationVersion(QStringLiteral("7.8.9"));
     for (const char* Argument : {"--help", "-h"}) {
@@ -71,7 +94,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
         for (const char* Option :
              {"--batch", "--frames <N>", "--load <FILE>", "--save <FILE>", "--stats <FILE>",
               "--gravity <V>", "--losses <V>", "--offset-x <V>", "--offset-y <V>", "--simple",
-              "--paused", "Start with the world paused.", "--version"}) {
+              "--paused", "Start with the world paused.", "--version", "--collisions <MODEL>",
+              "--restitution <E>", "--wall-restitution <E>"}) {
             EXPECT_TRUE(Help.Text.contains(Option)) << Option;
         }
         EXPECT_FALSE(Help.Text.contains("<executable_name>"));
@@ -114,6 +138,14 @@ TEST(CommandLine, EveryErrorIsOneLineNamingItThenTheUsageAndStatusTwo) {
         {{"--simple"}, "--simple needs --batch"},
         {{"--save", "x.txt", "a.txt"}, "--save needs --batch"},
         {{"a.txt", "b.txt"}, "only one FILE can be opened ('b.txt' is one too many)"},
+        {{"--collisions", "Realistic"},
+         "--collisions: 'Realistic' is neither original nor realistic"},
+        {{"--batch", "--frames", "1", "--collisions", ""},
+         "--collisions: '' is neither original nor realistic"},
+        {{"--restitution", "0,9"},
+         "--restitution: '0,9' is not a number (write it with a point: 2.5)"},
+        {{"--batch", "--frames", "1", "--wall-restitution", "inf"},
+         "--wall-restitution: 'inf' is not a number (write it with a point: 2.5)"},
     };
     for (const TErrorCase& Case : Cases) {
         const CommandLine::TRequest Request = Parse(Line(Case.Arguments));

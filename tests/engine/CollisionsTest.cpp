@@ -162,25 +162,60 @@ TEST_F(CollisionsTest, ZeroOffsetsLeaveThePairTouchingAndCountedAtEveryPass) {
     EXPECT_EQ(B->Y, 0);
 }
 
-TEST_F(CollisionsTest, ZeroWeightsGiveNanSpeedsAndTheNudgeStillRuns) {
-    TBall* B = Add({.Radius = 0.5, .X = 0.5, .SpeedX = 0.1, .SpeedY = 0.2, .Weight = 0});
-    TBall* A = Add({.Radius = 0.5, .SpeedX = 0.3, .SpeedY = 0.4, .Weight = 0});
-    ResolveCollisions();
-    EXPECT_EQ(CollisionCount, 1);
-    EXPECT_TRUE(std::isnan(A->SpeedX));
-    EXPECT_TRUE(std::isnan(A->SpeedY));
-    EXPECT_TRUE(std::isnan(B->SpeedX));
-    EXPECT_TRUE(std::isnan(B->SpeedY));
-    EXPECT_EQ(A->X, -0.05);
-    EXPECT_DOUBLE_EQ(B->X, 0.55);
+// Weights that add up to 0 would divide by 0: such a pair swaps its speeds from before
+// the contact, scaled by Losses, on both axes; the count and the nudge are as for any pair.
+TEST_F(CollisionsTest, WeightsAddingUpToZeroSwapTheSpeedsScaledByLosses) {
+    struct TCase {
+        std::string Name;
+        double WeightA, WeightB;
+    };
+    const TCase Cases[] = {
+        {"BothZero", 0, 0},
+        {"OneAndMinusOne", 1, -1},
+        {"MinusTwoAndAHalfAndTwoAndAHalf", -2.5, 2.5},
+        {"MinusZeroAndZero", -0.0, 0},
+    };
+    Losses = 0.5;
+    for (const TCase& Case : Cases) {
+        CollisionCount = 0;
+        TBall* B =
+            Add({.Radius = 0.5, .X = 0.5, .SpeedX = 0.1, .SpeedY = 0.2, .Weight = Case.WeightB});
+        TBall* A = Add({.Radius = 0.5, .SpeedX = 0.3, .SpeedY = -0.4, .Weight = Case.WeightA});
+        ResolveCollisions();
+        EXPECT_EQ(CollisionCount, 1) << Case.Name;
+        EXPECT_EQ(A->SpeedX, 0.1 * 0.5) << Case.Name;
+        EXPECT_EQ(A->SpeedY, 0.2 * 0.5) << Case.Name;
+        EXPECT_EQ(B->SpeedX, 0.3 * 0.5) << Case.Name;
+        EXPECT_EQ(B->SpeedY, -0.4 * 0.5) << Case.Name;
+        EXPECT_EQ(A->X, -0.05) << Case.Name;
+        EXPECT_EQ(B->X, 0.5 + 0.05) << Case.Name;
+        EXPECT_EQ(A->Y, 0.05) << Case.Name;
+        EXPECT_EQ(B->Y, -0.05) << Case.Name;
+        ClearBalls();
+    }
 }
 
-TEST_F(CollisionsTest, OppositeWeightsGiveInfiniteSpeeds) {
-    TBall* B = Add({.Radius = 0.5, .X = 0.5, .SpeedX = 0.1, .Weight = -1});
-    TBall* A = Add({.Radius = 0.5, .SpeedX = 0.3, .Weight = 1});
-    ResolveCollisions();
-    EXPECT_TRUE(std::isinf(A->SpeedX));
-    EXPECT_TRUE(std::isinf(B->SpeedX));
+// Only a sum of exactly 0 is mended: a sum that is merely small, or not a number, keeps
+// the mass-weighted formula.
+TEST_F(CollisionsTest, WeightsNotAddingUpToZeroKeepTheExchange) {
+    struct TCase {
+        std::string Name;
+        double WeightA, WeightB;
+    };
+    const TCase Cases[] = {
+        {"NearlyOpposite", 1, -0.75},
+        {"NanWeight", std::numeric_limits<double>::quiet_NaN(), 1},
+    };
+    for (const TCase& Case : Cases) {
+        Add({.Radius = 0.5, .X = 0.5, .SpeedX = 0.1, .Weight = Case.WeightB});
+        TBall* A = Add({.Radius = 0.5, .SpeedX = 0.3, .Weight = Case.WeightA});
+        const double Sum = Case.WeightA + Case.WeightB;
+        const double ExpectedA =
+            (2 * Case.WeightB * 0.1 + (Case.WeightA - Case.WeightB) * 0.3) / Sum * Losses;
+        ResolveCollisions();
+        EXPECT_TRUE(SameValue(A->SpeedX, ExpectedA)) << Case.Name << " " << A->SpeedX;
+        ClearBalls();
+    }
 }
 
 // C, B and A all touch: the pairs go (C, B), (C, A), (B, A), each from what the earlier

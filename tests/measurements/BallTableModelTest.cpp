@@ -79,6 +79,24 @@ TEST_F(BallTableModelTest, LongNumbersAreShortenedAndOddOnesShown) {
               QColor::fromRgbF(1, 0, 0.5));
 }
 
+// A peg of the realistic model has no momentum and no energy; under the original rules
+// the same ball shows what its weight times its speed gives.
+TEST_F(BallTableModelTest, APegOfTheRealisticModelShowsNoMomentumAndNoEnergy) {
+    AddBall(20, 0.5, INFINITY, 1, 1, 1, 0, 0, 0, 0);
+    for (const auto Rules :
+         {BallEngine::TCollisionModel::Realistic, BallEngine::TCollisionModel::Original}) {
+        BallEngine::CollisionModel = Rules;
+        Table.Refresh(0, 0);
+        const QString Expected =
+            Rules == BallEngine::TCollisionModel::Realistic ? QStringLiteral("0") : "NAN";
+        for (const int Column :
+             {Model::MomentumXColumn, Model::MomentumYColumn, Model::KineticEnergyColumn}) {
+            EXPECT_EQ(Text(0, Column), Expected) << Column;
+        }
+    }
+    BallEngine::CollisionModel = BallEngine::TCollisionModel::Original;
+}
+
 TEST_F(BallTableModelTest, RowsComeAndGoWithTheListWithoutAReset) {
     QSignalSpy Inserted(&Table, &Model::rowsInserted);
     QSignalSpy Removed(&Table, &Model::rowsRemoved);

@@ -7,8 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "GasView.h"
 #include "MeasurementsSwitch.h"
 #include "MeasurementsWindow.h"
 #include "PostedEvents.h"
@@ -190,6 +195,66 @@ TEST_F(MeasurementsWindowTest, AnOpenWindowChangesNothingInTheSimulation) {
     EXPECT_EQ(BallEngine::CollisionCount, ClosedContacts);
     EXPECT_EQ(EveryFrame.Log().Samples().size(), static_cast<std::size_t>(Frames));
     EXPECT_EQ(EveryFrame.BallTable().rowCount(), 120);
+}
+
+// The gas view, opened by a click on its tab, shows the speeds of a realistic gas beside
+// the distribution of its temperature and the pressures once the gauge has two readings;
+// and the world runs exactly as with the window closed.
+TEST_F(MeasurementsWindowTest, TheGasViewShowsTheSpeedsAndChangesNothingInTheSimulation) {
+    constexpr int Frames = 150;
+    Form1->Timer1->SetEnabled(false);
+    const auto MakeGas = [] {
+        ResetWorld();
+        BallEngine::CollisionModel = BallEngine::TCollisionModel::Realistic;
+        BallEngine::WallRestitution[BallEngine::BottomWall] = 1.2;
+        std::mt19937_64 Draw(2027);
+        std::uniform_real_distribution<double> Unit(0, 1);
+        for (int Ball = 0; Ball < 120; ++Ball) {
+            BallEngine::AddBall(8, 0.08, 1, 0.5, 0.5, 1, 9 * Unit(Draw) - 4.5, 9 * Unit(Draw) - 4.5,
+                                0.4 * Unit(Draw) - 0.2, 0.4 * Unit(Draw) - 0.2);
+        }
+    };
+    MakeGas();
+    for (int Frame = 0; Frame < Frames; ++Frame) {
+        Form1->Render();
+    }
+    const std::vector<unsigned char> Closed = StateBits();
+    const std::int32_t ClosedContacts = BallEngine::CollisionCount;
+    ASSERT_GT(ClosedContacts, 100);
+
+    MakeGas();
+    double Now = 0;  // the frames take their time on this clock
+    TMeasurementsWindow Shown(Form1, TMeasurementsWindow::DefaultSampleInterval,
+                              [&Now] { return Now; });
+    TMeasurementsWindow* Window = &Shown;
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+    auto* Tabs = Window->findChild<QTabWidget*>("Views");
+    ASSERT_NE(Tabs, nullptr);
+    QTabBar* Bar = Tabs->tabBar();
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(1).center());
+    ASSERT_EQ(Tabs->currentWidget(), Window->GasView());
+    for (int Frame = 0; Frame < Frames; ++Frame) {
+        Now += 0.025;
+        Form1->Render();
+        if (Frame % 10 == 0) {
+            Window->Refresh();
+            QCoreApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(StateBits() == Closed) << "the balls differ";
+    EXPECT_EQ(BallEngine::CollisionCount, ClosedContacts);
+
+    Window->Refresh();
+    const Measurements::TGasView& Gas = *Window->GasView();
+    EXPECT_EQ(Gas.Gas().Balls, 120);
+    EXPECT_EQ(Gas.Histogram()->count(), 2 * Measurements::TGasView::Bins);
+    EXPECT_GT(Gas.Distribution()->count(), 10);
+    auto* Temperature = Window->findChild<QLabel*>("TemperatureLabel");
+    EXPECT_EQ(Temperature->text(), Shell::RealToText(Shell::TextToReal(Temperature->text())));
+    EXPECT_GT(Gas.Gauge().Pressure(BallEngine::BottomWall), 0);
+    EXPECT_NE(Window->findChild<QLabel*>("BottomPressureLabel")->text(), "NAN");
+    EXPECT_NE(Window->findChild<QLabel*>("RatioLabel")->text(), "NAN");
 }
 
 std::vector<std::vector<double>> ReadCsv(const QString& Path, std::string& Header) {
