@@ -32,6 +32,9 @@ extern TBall* BallHead;
 extern std::int32_t BallTotal;
 // Cursor over the list: AddBall leaves it on the new ball, the frame pass walks with it.
 extern TBall* CurrentBall;
+// Counts the list operations (adds, removals, clears), so that a watcher can tell that
+// the list has changed without walking it.
+extern std::uint64_t ListEdits;
 
 // World parameters.
 extern double Gravity;  // pulls toward y = -5 when positive
