@@ -15,6 +15,7 @@
 #include "MeasurementsSwitch.h"
 #include "SceneActions.h"
 #include "Shell.h"
+#include "Timeline.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -29,6 +30,7 @@ void ShowMainWindow() {
 
 int RunWindows(const CommandLine::TRequest& Request) {
     Shell::Initialize();
+    History::ProgramHistory().SetBudget(static_cast<std::size_t>(Request.HistoryMiB) << 20);
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
     Scenes::InstallSceneActions(Form1);

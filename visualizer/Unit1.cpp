@@ -5,6 +5,7 @@
 #include <QSurfaceFormat>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 
 #include "BallEngine.h"
@@ -14,6 +15,7 @@
 #include "ScreenFit.h"
 #include "Shell.h"
 #include "StudyTools.h"
+#include "Timeline.h"
 #include "ui_Unit1.h"
 
 double RotX = 0;
@@ -74,6 +76,14 @@ TForm1::TForm1(QWidget* Parent)
     StudyTools = new Study::TStudyTools(this, StudyHooks());
     connect(StudyTools, &Study::TStudyTools::StepRequested, this,
             [this] { Shell::Guarded([this] { Render(); }); });
+    connect(StudyTools, &Study::TStudyTools::BackRequested, this, [this] {
+        Shell::Guarded([this] { ShowRecordedFrame(History::ProgramHistory().Frame() - 1); });
+    });
+    connect(StudyTools, &Study::TStudyTools::FirstRequested, this, [this] {
+        Shell::Guarded([this] { ShowRecordedFrame(History::ProgramHistory().First()); });
+    });
+    connect(StudyTools, &Study::TStudyTools::BallMoved, this,
+            [] { History::ProgramHistory().NoteChange(); });
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -219,9 +229,37 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Render() {
-    if (DrawFrame(true)) {
-        emit WorldAdvanced();
+    History::TTimeline& Timeline = History::ProgramHistory();
+    Timeline.TakeChanges();
+    if (Timeline.AtEnd()) {
+        RenderNewFrame();
+        return;
     }
+    // A recorded frame is drawn as it was computed, and not counted again.
+    Timeline.ReplayForward([this] { return DrawFrame(true); });
+}
+
+void TForm1::RenderNewFrame() {
+    History::TTimeline& Timeline = History::ProgramHistory();
+    const auto Start = std::chrono::steady_clock::now();
+    Timeline.PassStarts();
+    if (!DrawFrame(true)) {
+        return;
+    }
+    // A ball held by the mouse is put back under it after the pass: a change.
+    if (StudyTools->HeldBall() != nullptr) {
+        Timeline.NoteChange();
+    }
+    Timeline.PassEnded(std::chrono::steady_clock::now() - Start);
+    emit WorldAdvanced();
+}
+
+void TForm1::ShowRecordedFrame(std::int64_t Frame) {
+    if (LongFrame::InFrame()) {
+        return;
+    }
+    History::ProgramHistory().GoTo(Frame);
+    DrawFrame(false);
 }
 
 void TForm1::SetPaused(bool Paused) {

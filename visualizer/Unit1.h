@@ -5,6 +5,8 @@
 
 #include <QOpenGLWidget>
 
+#include <cstdint>
+
 #include "ClickZone.h"
 #include "FrameTimer.h"
 
@@ -40,8 +42,11 @@ public:
     void SetupGL();
     // Does nothing; the resize handler calls it last.
     void IdleHandler(QObject* Sender, bool& Done);
-    // Draws one frame and advances the world by one step.
+    // Draws one frame and advances the world by one step: the next recorded frame when
+    // the world has gone back in its history, else a new one.
     void Render();
+    // Puts the world at a recorded frame of its history and draws it.
+    void ShowRecordedFrame(std::int64_t Frame);
 
     // Whether GL calls reach the window's context (false before the context exists,
     // when it could not be made and after it is released).
@@ -75,6 +80,7 @@ private:
     int ClientHeight() const;
     bool IsOnScreen() const;
     bool DrawFrame(bool Advance);
+    void RenderNewFrame();
     void LoadFrameCamera();
     Study::TViewHooks StudyHooks();
     bool MakeContextCurrent();

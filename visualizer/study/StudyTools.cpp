@@ -94,6 +94,17 @@ bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
                 emit StepRequested();
             }
             return true;
+        case Qt::Key_Left:
+        case Qt::Key_B:
+            if (IsPaused) {
+                emit BackRequested();
+            }
+            return true;
+        case Qt::Key_Home:
+            if (IsPaused) {
+                emit FirstRequested();
+            }
+            return true;
         case Qt::Key_H:
             Display->setVisible(!Display->isVisible());
             if (Display->isVisible()) {
@@ -137,6 +148,7 @@ bool TStudyTools::MousePressed(const QMouseEvent& Mouse) {
     }
     if (BallEngine::TBall* Ball = BallAt(*Point)) {
         Drag.Grab(Ball, *Point, Mouse.timestamp());
+        emit BallMoved();
         return true;
     }
     return false;
@@ -148,6 +160,7 @@ bool TStudyTools::MouseMoved(const QMouseEvent& Mouse) {
     }
     if (const auto Point = PlanePointAt(Mouse.position())) {
         Drag.MoveTo(*Point, Mouse.timestamp());
+        emit BallMoved();
     }
     return true;
 }
@@ -161,6 +174,7 @@ bool TStudyTools::MouseReleased(const QMouseEvent& Mouse) {
     }
     const std::uint32_t Interval = Hooks.StepInterval();
     Drag.Release(Mouse.timestamp(), Interval == 0 ? StoppedStepMs : Interval);
+    emit BallMoved();
     return true;
 }
 

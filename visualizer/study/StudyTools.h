@@ -3,7 +3,9 @@
 // They watch the view's keys and mouse; the view calls them around each frame.
 //
 //   Space        pause / resume
-//   Right, N     one frame pass while paused
+//   Right, N     one frame forward while paused (the recorded frames first)
+//   Left, B      one frame back while paused
+//   Home         back to the first recorded frame while paused
 //   H, V, T      read-out, velocity arrows, trails on / off
 //   left button  on a ball: hold it, drag it, let it go (a flick throws it)
 #pragma once
@@ -60,6 +62,11 @@ public:
 signals:
     // A single step was asked for while paused: the view runs one frame pass.
     void StepRequested();
+    // One frame back, or back to the first recorded frame, was asked for while paused.
+    void BackRequested();
+    void FirstRequested();
+    // The mouse has moved a ball or set its speed: a change to the world.
+    void BallMoved();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
