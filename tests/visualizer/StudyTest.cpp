@@ -1,6 +1,7 @@
 // Studying the motion in the visualizer: pause and single steps, the read-out, the
 // arrows and trails, the ball drag, and a window that is hidden or resized past what
 // GL can draw. Keys and the mouse reach the window as a user's would.
+#include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTest>
@@ -506,9 +507,9 @@ TEST_F(Dragging, TheBallFollowsTheMouseInThePlaneOfTheBoxUnderATurnedView) {
         NextFrame("drag-start");
         const TWorld Before = Snapshot();
         PressAt(Projected(-1.1, 0.9));
-        ASSERT_EQ(Tools().HeldBall(), BallEngine::BallHead->Next);
         const QPointF Target = Projected(1.5, 2);
         MoveTo((Projected(-1, 1) + Target) / 2);
+        ASSERT_EQ(Tools().HeldBall(), BallEngine::BallHead->Next);
         MoveTo(Target);
         const TBall& Held = *BallEngine::BallHead->Next;
         // Within a pixel of the mouse's pixel centre.
@@ -540,14 +541,15 @@ TEST_F(Dragging, TheBallNearestToThePointIsTakenAndTheClickZonesKeepTheirMeaning
         BallEngine::AddBall(20, 1, 1, 0, 1, 0, 0.8, 0, 0, 0);  // newer, overlapping it
         NextFrame("two-balls");
         PressAt(Projected(Case.X, 0));
-        EXPECT_EQ(Tools().HeldBall(),
-                  Case.Newer ? BallEngine::BallHead : BallEngine::BallHead->Next);
         ReleaseAt(Projected(Case.X, 0), 300);
+        EXPECT_EQ(Tools().SelectedBall(),
+                  Case.Newer ? BallEngine::BallHead : BallEngine::BallHead->Next);
     }
-    // Nothing under the mouse: nothing is held.
+    // Nothing under the mouse: nothing is held or selected.
     PressAt(Projected(3, 3));
     EXPECT_EQ(Tools().HeldBall(), nullptr);
     ReleaseAt(Projected(3, 3));
+    EXPECT_EQ(Tools().SelectedBall(), nullptr);
 
     // A ball under the lighting-off zone: the click switches the lighting, no drag.
     BallEngine::AddBall(20, 1.5, 1, 1, 1, 1, -4, 4, 0, 0);
@@ -558,6 +560,45 @@ TEST_F(Dragging, TheBallNearestToThePointIsTakenAndTheClickZonesKeepTheirMeaning
     EXPECT_EQ(Snapshot(), Before);
     const QImage Flat = NextFrame("zone-flat");
     EXPECT_FALSE(SamePixels(Lit, Flat));
+}
+
+// A press and release within the drag distance selects the ball and changes nothing in
+// the world; past the distance the ball is held and moved. Esc and a click on empty
+// space clear the selection.
+TEST_F(Dragging, AClickSelectsABallAndADragPastTheDistanceMovesIt) {
+    BallEngine::AddBall(20, 0.6, 1, 1, 0, 0, 0, 0, 0.03, -0.02);
+    BallEngine::AddBall(20, 0.4, 1, 0, 1, 0, 3, 3, 0.01, 0);
+    NextFrame("click");
+    const TWorld Before = Snapshot();
+    const QPointF At = Projected(0.1, 0.1);
+    const QPointF Within = At + QPointF(QApplication::startDragDistance() - 2, 0);
+    PressAt(At);
+    MoveTo(Within);
+    ReleaseAt(Within);
+    EXPECT_EQ(Snapshot(), Before);
+    EXPECT_EQ(Tools().HeldBall(), nullptr);
+    EXPECT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
+    NextFrame("selected");
+    EXPECT_EQ(Snapshot(), Before) << "a paused tick changed the selected ball";
+
+    QTest::keyClick(Form1, Qt::Key_Escape);
+    EXPECT_EQ(Tools().SelectedBall(), nullptr);
+    PressAt(At);
+    ReleaseAt(At);
+    ASSERT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
+    PressAt(Projected(-3, -3));
+    ReleaseAt(Projected(-3, -3));
+    EXPECT_EQ(Tools().SelectedBall(), nullptr);
+    EXPECT_EQ(Snapshot(), Before);
+
+    const QPointF Past = At + QPointF(QApplication::startDragDistance() + 1, 0);
+    PressAt(At);
+    MoveTo(Past);
+    ASSERT_EQ(Tools().HeldBall(), BallEngine::BallHead->Next);
+    EXPECT_GT(BallEngine::BallHead->Next->X, 0.1);
+    EXPECT_EQ(BallEngine::BallHead->Next->SpeedX, 0);
+    ReleaseAt(Past, 300);
+    EXPECT_EQ(Tools().HeldBall(), nullptr);
 }
 
 TEST_F(Dragging, ReleasingGivesTheMousesSpeedOfTheLast100MsPerStep) {

@@ -1,5 +1,6 @@
 #include "StudyTools.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -24,6 +25,18 @@ void TStudyTools::SetPaused(bool Paused) {
     if (HeadsUpShown()) {
         Display->Refresh(Stats, IsPaused);
     }
+}
+
+BallEngine::TBall* TStudyTools::SelectedBall() const {
+    return Selected != nullptr && IsInList(Selected) ? Selected : nullptr;
+}
+
+void TStudyTools::Select(BallEngine::TBall* Ball) {
+    if (Ball == SelectedBall()) {
+        return;
+    }
+    Selected = Ball;
+    emit SelectionChanged();
 }
 
 bool TStudyTools::HeadsUpShown() const {
@@ -105,6 +118,12 @@ bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
                 emit FirstRequested();
             }
             return true;
+        case Qt::Key_Escape:
+            if (SelectedBall() == nullptr) {
+                return false;
+            }
+            Select(nullptr);
+            return true;
         case Qt::Key_H:
             Display->setVisible(!Display->isVisible());
             if (Display->isVisible()) {
@@ -147,16 +166,29 @@ bool TStudyTools::MousePressed(const QMouseEvent& Mouse) {
         return false;
     }
     if (BallEngine::TBall* Ball = BallAt(*Point)) {
-        Drag.Grab(Ball, *Point, Mouse.timestamp());
-        emit BallMoved();
+        Pressed = Ball;
+        PressedAt = Mouse.position();
         return true;
     }
+    Select(nullptr);
     return false;
 }
 
+// A press on a ball becomes a drag once the mouse has gone the drag distance.
 bool TStudyTools::MouseMoved(const QMouseEvent& Mouse) {
+    if (Drag.Held() == nullptr && Pressed != nullptr &&
+        (Mouse.position() - PressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        if (IsInList(Pressed)) {
+            if (const auto Point = PlanePointAt(Mouse.position())) {
+                Drag.Grab(Pressed, *Point, Mouse.timestamp());
+                emit BallMoved();
+            }
+        }
+        Pressed = nullptr;
+        return true;
+    }
     if (Drag.Held() == nullptr) {
-        return false;
+        return Pressed != nullptr;
     }
     if (const auto Point = PlanePointAt(Mouse.position())) {
         Drag.MoveTo(*Point, Mouse.timestamp());
@@ -166,7 +198,16 @@ bool TStudyTools::MouseMoved(const QMouseEvent& Mouse) {
 }
 
 bool TStudyTools::MouseReleased(const QMouseEvent& Mouse) {
-    if (Mouse.button() != Qt::LeftButton || Drag.Held() == nullptr) {
+    if (Mouse.button() != Qt::LeftButton) {
+        return false;
+    }
+    if (Pressed != nullptr) {
+        // A click: the ball is selected and left exactly as it is.
+        Select(IsInList(Pressed) ? Pressed : nullptr);
+        Pressed = nullptr;
+        return true;
+    }
+    if (Drag.Held() == nullptr) {
         return false;
     }
     if (const auto Point = PlanePointAt(Mouse.position())) {

@@ -7,7 +7,10 @@
 //   Left, B      one frame back while paused
 //   Home         back to the first recorded frame while paused
 //   H, V, T      read-out, velocity arrows, trails on / off
-//   left button  on a ball: hold it, drag it, let it go (a flick throws it)
+//   left button  a click on a ball selects it and changes nothing; a drag past the
+//                platform's drag distance holds it, moves it and lets it go (a flick
+//                throws it); a click on empty space clears the selection
+//   Esc          clears the selection
 #pragma once
 
 #include <QObject>
@@ -51,6 +54,8 @@ public:
     const THeadsUp& HeadsUp() const { return *Display; }
     // The ball held by the mouse; null when none is.
     BallEngine::TBall* HeldBall() const { return Drag.Held(); }
+    // The ball selected by a click; null when none is (or it has left the list).
+    BallEngine::TBall* SelectedBall() const;
 
     // Called by the view around its frame pass, after the frame's own drawing (still in
     // the frame's camera) and when the frame is done.
@@ -67,6 +72,8 @@ signals:
     void FirstRequested();
     // The mouse has moved a ball or set its speed: a change to the world.
     void BallMoved();
+    // A ball was selected, or the selection cleared.
+    void SelectionChanged();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -77,6 +84,7 @@ private:
     bool MouseMoved(const QMouseEvent& Mouse);
     bool MouseReleased(const QMouseEvent& Mouse);
     std::optional<TPlanePoint> PlanePointAt(QPointF Position);
+    void Select(BallEngine::TBall* Ball);
 
     QWidget* View;
     TViewHooks Hooks;
@@ -84,6 +92,10 @@ private:
     TFrameStats Stats;
     TTrails Trails;
     TBallDrag Drag;
+    // The ball under a press that has not yet moved past the drag distance.
+    BallEngine::TBall* Pressed = nullptr;
+    QPointF PressedAt;
+    BallEngine::TBall* Selected = nullptr;
     bool IsPaused = false;
     bool ShowArrows = false;
     bool ShowTrails = false;
