@@ -100,6 +100,23 @@ bool TTimeline::ReplayForward(const std::function<bool()>& Pass) {
     return true;
 }
 
+void TTimeline::Restore(std::int64_t Frame, const TWorldState& State) {
+    State.Apply();
+    if (!Enabled()) {
+        return;
+    }
+    if (Frame > Newest) {
+        Keyframes.clear();
+        KeptBytes = 0;
+    }
+    DropAfter(Frame);
+    Current = Frame;
+    Newest = Frame;
+    Keep(true);
+    Dirty = false;
+    Remember();
+}
+
 std::vector<std::int64_t> TTimeline::Changes() const {
     std::vector<std::int64_t> Frames;
     for (const TKeyframe& Keyframe : Keyframes) {

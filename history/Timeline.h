@@ -63,6 +63,11 @@ public:
     // history, where nothing is done, and when the pass did not advance.
     bool ReplayForward(const std::function<bool()>& Pass);
 
+    // Makes State the world at Frame, dropping the frames after it: the world before or
+    // after a change, taken back or done again. Past the last frame recorded, the frames
+    // in between are not known and the history starts anew at Frame.
+    void Restore(std::int64_t Frame, const TWorldState& State);
+
     // The frames at which a change was made, oldest first.
     std::vector<std::int64_t> Changes() const;
     // The memory the keyframes hold.

@@ -111,7 +111,11 @@ QString OpenDialogCaption() {
 bool OpenBallFile(const QString& Path) {
     bool Loaded = false;
     Shell::Guarded([&] {
-        Loaded = Files::LoadBallFile(Path);
+        Loaded = Files::LoadBallFile(Path, [] {
+            if (Form2 != nullptr) {
+                Form2->Label14Click();
+            }
+        });
         if (Loaded && Form2 != nullptr) {
             Form2->Label14Click();
         }

@@ -16,6 +16,7 @@
 #include "Shell.h"
 #include "StudyTools.h"
 #include "Timeline.h"
+#include "WorldUndo.h"
 #include "ui_Unit1.h"
 
 double RotX = 0;
@@ -84,6 +85,18 @@ TForm1::TForm1(QWidget* Parent)
     });
     connect(StudyTools, &Study::TStudyTools::BallMoved, this,
             [] { History::ProgramHistory().NoteChange(); });
+    connect(StudyTools, &Study::TStudyTools::DragStarting, this, [this] {
+        Shell::Guarded([this] { BeforeDrag = std::make_unique<History::TMoment>(History::Now()); });
+    });
+    connect(StudyTools, &Study::TStudyTools::DragEnded, this, [this] {
+        Shell::Guarded([this] {
+            if (BeforeDrag != nullptr) {
+                History::RecordChangeSince(QStringLiteral("Drag ball"), std::move(*BeforeDrag));
+                BeforeDrag.reset();
+            }
+        });
+    });
+    History::InstallUndoKeys(this);
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -251,6 +264,7 @@ void TForm1::RenderNewFrame() {
         Timeline.NoteChange();
     }
     Timeline.PassEnded(std::chrono::steady_clock::now() - Start);
+    History::DropRedo();
     emit WorldAdvanced();
 }
 

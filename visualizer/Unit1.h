@@ -6,6 +6,7 @@
 #include <QOpenGLWidget>
 
 #include <cstdint>
+#include <memory>
 
 #include "ClickZone.h"
 #include "FrameTimer.h"
@@ -23,6 +24,9 @@ class TStudyTools;
 struct TViewHooks;
 }  // namespace Study
 class TDrawableSizeGuard;
+namespace History {
+struct TMoment;
+}
 
 class TForm1 : public QOpenGLWidget {
     Q_OBJECT
@@ -93,6 +97,8 @@ private:
     bool GlLibraryLoaded = false;
     bool ContextReady = false;
     bool MissingContextReported = false;
+    // The world when the drag under way began.
+    std::unique_ptr<History::TMoment> BeforeDrag;
 };
 
 extern TForm1* Form1;

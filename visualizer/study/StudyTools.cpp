@@ -180,6 +180,7 @@ bool TStudyTools::MouseMoved(const QMouseEvent& Mouse) {
         (Mouse.position() - PressedAt).manhattanLength() >= QApplication::startDragDistance()) {
         if (IsInList(Pressed)) {
             if (const auto Point = PlanePointAt(Mouse.position())) {
+                emit DragStarting();
                 Drag.Grab(Pressed, *Point, Mouse.timestamp());
                 emit BallMoved();
             }
@@ -216,6 +217,7 @@ bool TStudyTools::MouseReleased(const QMouseEvent& Mouse) {
     const std::uint32_t Interval = Hooks.StepInterval();
     Drag.Release(Mouse.timestamp(), Interval == 0 ? StoppedStepMs : Interval);
     emit BallMoved();
+    emit DragEnded();
     return true;
 }
 

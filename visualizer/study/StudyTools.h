@@ -72,6 +72,9 @@ signals:
     void FirstRequested();
     // The mouse has moved a ball or set its speed: a change to the world.
     void BallMoved();
+    // A drag is about to take a ball, and has let it go.
+    void DragStarting();
+    void DragEnded();
     // A ball was selected, or the selection cleared.
     void SelectionChanged();
 
