@@ -1,5 +1,6 @@
 // The real program, paused on a file named on the command line: twenty frames forward
-// and twenty back leave the world as it was, in the image and in the saved scene.
+// and twenty back leave the world as it was, in the image and in the saved scene; so do
+// "Clear" and Ctrl+Z.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +19,10 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::string VisualizerTitle = "Визуализатор";
+const std::string ControlTitle = "Управляющее окно";
+// The middle of "Clear" in the control window.
+constexpr int ClearX = 280 + 81 / 2;
+constexpr int ClearY = 208 + 17 / 2;
 
 std::string ReadFile(const QString& Path) {
     std::ifstream File(Path.toStdString(), std::ios::binary);
@@ -86,6 +91,23 @@ TEST(HistoryProgram, TwentyFramesForwardAndBackLeaveTheSceneAsOpened) {
     EXPECT_TRUE(
         XClient::WaitUntil([&] { return Display.Grab(*Visualizer).Pixels == Opened.Pixels; }, 10s))
         << "the image after going back is not the one first drawn";
+    EXPECT_EQ(SaveScene(Display, Program, *Visualizer, Folder.path()), AsOpened);
+
+    const auto Control = Display.FindWindow(ControlTitle, Program.Pid());
+    ASSERT_TRUE(Control);
+    Display.Raise(*Control);
+    Display.Click(*Control, ClearX, ClearY);
+    // The visualizer on top again, so that its image is not covered; the keys stay with
+    // the control window.
+    Display.Raise(*Visualizer);
+    EXPECT_TRUE(
+        XClient::WaitUntil([&] { return Display.Grab(*Visualizer).Pixels != Opened.Pixels; }, 10s))
+        << "Clear did not clear";
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Control); }, 10s));
+    Display.PressKey("z", false, true);
+    EXPECT_TRUE(
+        XClient::WaitUntil([&] { return Display.Grab(*Visualizer).Pixels == Opened.Pixels; }, 10s))
+        << "Ctrl+Z did not bring the balls back";
     EXPECT_EQ(SaveScene(Display, Program, *Visualizer, Folder.path()), AsOpened);
 
     Display.Close(*Visualizer);
