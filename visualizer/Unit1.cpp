@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 
+#include "BallEditor.h"
 #include "BallEngine.h"
 #include "DrawableSize.h"
 #include "GlBinding.h"
@@ -96,6 +97,8 @@ TForm1::TForm1(QWidget* Parent)
             }
         });
     });
+    connect(StudyTools, &Study::TStudyTools::EditRequested, this,
+            [this] { Shell::Guarded([this] { EditSelectedBall(); }); });
     History::InstallUndoKeys(this);
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
@@ -266,6 +269,35 @@ void TForm1::RenderNewFrame() {
     Timeline.PassEnded(std::chrono::steady_clock::now() - Start);
     History::DropRedo();
     emit WorldAdvanced();
+}
+
+void TForm1::EditSelectedBall() {
+    const auto PlaceOf = [](const BallEngine::TBall* Ball) {
+        std::int32_t Place = 1;
+        for (const BallEngine::TBall* Each = BallEngine::BallHead; Each != nullptr;
+             Each = Each->Next, ++Place) {
+            if (Each == Ball) {
+                return Place;
+            }
+        }
+        return 0;
+    };
+    BallEngine::TBall* Ball = StudyTools->SelectedBall();
+    if (Ball == nullptr) {
+        return;
+    }
+    TBallEditor Editor(this, PlaceOf(Ball), TBallValues::Of(*Ball));
+    // The world goes on while the dialog is open; the ball may leave the list meanwhile.
+    if (Editor.exec() != QDialog::Accepted || StudyTools->SelectedBall() != Ball) {
+        return;
+    }
+    const std::int32_t Place = PlaceOf(Ball);
+    History::RecordChange(
+        [Place] { return QStringLiteral("Edit ball %1").arg(Shell::IntToText(Place)); },
+        [&] {
+            Editor.Values().WriteTo(*Ball);
+            History::ProgramHistory().NoteChange();
+        });
 }
 
 void TForm1::ShowRecordedFrame(std::int64_t Frame) {

@@ -51,6 +51,9 @@ public:
     void Render();
     // Puts the world at a recorded frame of its history and draws it.
     void ShowRecordedFrame(std::int64_t Frame);
+    // Opens the dialog that changes the selected ball's values; OK changes them between
+    // two frames, as one undoable change.
+    void EditSelectedBall();
 
     // Whether GL calls reach the window's context (false before the context exists,
     // when it could not be made and after it is released).

@@ -2,9 +2,14 @@
 // arrows and trails, the ball drag, and a window that is hidden or resized past what
 // GL can draw. Keys and the mouse reach the window as a user's would.
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTest>
+#include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,8 +23,10 @@
 #include "GlBinding.h"
 #include "GlRecorder.h"
 #include "HeadsUp.h"
+#include "Shell.h"
 #include "StudyTools.h"
 #include "VisualizerFixture.h"
+#include "WorldUndo.h"
 #include "XClient.h"
 
 using namespace VisualizerTest;
@@ -599,6 +606,70 @@ TEST_F(Dragging, AClickSelectsABallAndADragPastTheDistanceMovesIt) {
     EXPECT_EQ(BallEngine::BallHead->Next->SpeedX, 0);
     ReleaseAt(Past, 300);
     EXPECT_EQ(Tools().HeldBall(), nullptr);
+}
+
+// Enter on a selected ball opens its values; OK changes them between two frames as one
+// undoable change. A text that is not a number shows the control window's error box,
+// keeps the dialog open and changes nothing.
+TEST_F(Dragging, EnterOnASelectedBallEditsItsValuesAsOneUndoableChange) {
+    BallEngine::AddBall(20, 0.6, 1, 1, 0, 0, 0, 0, 0.03, -0.02);
+    BallEngine::AddBall(20, 0.4, 1, 0, 1, 0, 3, 3, 0.01, 0);
+    NextFrame("edit");
+    PressAt(Projected(0, 0));
+    ReleaseAt(Projected(0, 0));
+    ASSERT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
+    const TWorld Before = Snapshot();
+    const TBall Was = *BallEngine::BallHead->Next;
+
+    QStringList Errors;
+    VisualizerTest::TBoxWatcher Boxes([&](int, const QString& Text) {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) == nullptr) {
+            return false;  // the dialog itself
+        }
+        Errors.append(Text);
+        return true;
+    });
+    int Step = 0;
+    QString Title;
+    bool UnchangedWhileBad = false;
+    QTimer Typing;
+    Typing.setInterval(10);
+    QObject::connect(&Typing, &QTimer::timeout, [&] {
+        auto* Editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (Editor == nullptr || qobject_cast<QMessageBox*>(Editor) != nullptr) {
+            return;
+        }
+        auto* X = Editor->findChild<QLineEdit*>("EditX");
+        if (Step == 0) {
+            Title = Editor->windowTitle();
+            Editor->grab().save("shots/ball-editor.png");
+            X->setText("abc");
+        } else if (Step == 1 && !Errors.isEmpty()) {
+            UnchangedWhileBad = Snapshot() == Before;
+            X->setText(Shell::RealToText(1.5));
+            Editor->findChild<QLineEdit*>("EditWeight")->setText("3");
+        } else {
+            return;
+        }
+        ++Step;
+        QMetaObject::invokeMethod(Editor, "accept", Qt::QueuedConnection);
+    });
+    Typing.start();
+    QTest::keyClick(Form1, Qt::Key_Return);  // returns once the dialog is closed
+    Typing.stop();
+
+    EXPECT_EQ(Title, "Edit ball 2");
+    EXPECT_EQ(Errors.join("|").toStdString(), "'abc' is not a valid floating point value.");
+    EXPECT_TRUE(UnchangedWhileBad);
+    const TBall& Edited = *BallEngine::BallHead->Next;
+    EXPECT_EQ(Edited.X, 1.5);
+    EXPECT_EQ(Edited.Weight, 3);
+    EXPECT_EQ(Edited.Y, Was.Y);
+    EXPECT_EQ(Edited.SpeedX, Was.SpeedX);
+    EXPECT_EQ(Snapshot().Balls[0], Before.Balls[0]);
+    EXPECT_EQ(History::UndoStack().text(History::UndoStack().index() - 1), "Edit ball 2");
+    History::UndoStack().undo();
+    EXPECT_EQ(Snapshot(), Before);
 }
 
 TEST_F(Dragging, ReleasingGivesTheMousesSpeedOfTheLast100MsPerStep) {

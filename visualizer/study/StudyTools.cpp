@@ -86,6 +86,8 @@ bool TStudyTools::eventFilter(QObject* Watched, QEvent* Event) {
             return MouseMoved(static_cast<const QMouseEvent&>(*Event));
         case QEvent::MouseButtonRelease:
             return MouseReleased(static_cast<const QMouseEvent&>(*Event));
+        case QEvent::MouseButtonDblClick:
+            return MouseDoubleClicked(static_cast<const QMouseEvent&>(*Event));
         default:
             return false;
     }
@@ -117,6 +119,13 @@ bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
             if (IsPaused) {
                 emit FirstRequested();
             }
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (SelectedBall() == nullptr) {
+                return false;
+            }
+            emit EditRequested();
             return true;
         case Qt::Key_Escape:
             if (SelectedBall() == nullptr) {
@@ -218,6 +227,21 @@ bool TStudyTools::MouseReleased(const QMouseEvent& Mouse) {
     Drag.Release(Mouse.timestamp(), Interval == 0 ? StoppedStepMs : Interval);
     emit BallMoved();
     emit DragEnded();
+    return true;
+}
+
+bool TStudyTools::MouseDoubleClicked(const QMouseEvent& Mouse) {
+    if (Mouse.button() != Qt::LeftButton) {
+        return false;
+    }
+    const auto Point = PlanePointAt(Mouse.position());
+    BallEngine::TBall* Ball = Point ? BallAt(*Point) : nullptr;
+    if (Ball == nullptr) {
+        return false;
+    }
+    Pressed = nullptr;
+    Select(Ball);
+    emit EditRequested();
     return true;
 }
 

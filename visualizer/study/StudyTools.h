@@ -10,6 +10,7 @@
 //   left button  a click on a ball selects it and changes nothing; a drag past the
 //                platform's drag distance holds it, moves it and lets it go (a flick
 //                throws it); a click on empty space clears the selection
+//   double click on a ball, or Enter with one selected: edit its values
 //   Esc          clears the selection
 #pragma once
 
@@ -77,6 +78,8 @@ signals:
     void DragEnded();
     // A ball was selected, or the selection cleared.
     void SelectionChanged();
+    // A double click on a ball, or Enter with one selected: its values are to be edited.
+    void EditRequested();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -86,6 +89,7 @@ private:
     bool MousePressed(const QMouseEvent& Mouse);
     bool MouseMoved(const QMouseEvent& Mouse);
     bool MouseReleased(const QMouseEvent& Mouse);
+    bool MouseDoubleClicked(const QMouseEvent& Mouse);
     std::optional<TPlanePoint> PlanePointAt(QPointF Position);
     void Select(BallEngine::TBall* Ball);
 
