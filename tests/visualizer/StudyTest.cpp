@@ -585,11 +585,22 @@ TEST_F(Dragging, AClickSelectsABallAndADragPastTheDistanceMovesIt) {
     EXPECT_EQ(Snapshot(), Before);
     EXPECT_EQ(Tools().HeldBall(), nullptr);
     EXPECT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
-    NextFrame("selected");
+    const QImage Selected = NextFrame("selected");
     EXPECT_EQ(Snapshot(), Before) << "a paused tick changed the selected ball";
+    // The ring round it, over the image: the GL pixels are those with nothing selected.
+    const QWidget& Ring = Tools().SelectionRing();
+    ASSERT_TRUE(Ring.isVisible());
+    const QPointF Centre = Projected(0, 0);
+    EXPECT_LT(std::hypot(Ring.geometry().center().x() - Centre.x(),
+                         Ring.geometry().center().y() - Centre.y()),
+              2.0);
+    EXPECT_GT(Ring.width(), Projected(0.6, 0).x() - Projected(-0.6, 0).x());
+    Form1->grab().save("shots/selected-ring.png");
 
     QTest::keyClick(Form1, Qt::Key_Escape);
     EXPECT_EQ(Tools().SelectedBall(), nullptr);
+    EXPECT_FALSE(Ring.isVisible());
+    EXPECT_TRUE(SamePixels(NextFrame("unselected"), Selected));
     PressAt(At);
     ReleaseAt(At);
     ASSERT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);

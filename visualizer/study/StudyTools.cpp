@@ -7,6 +7,7 @@
 
 #include "Camera.h"
 #include "HeadsUp.h"
+#include "SelectionRing.h"
 
 namespace Study {
 
@@ -16,7 +17,11 @@ constexpr std::uint32_t StoppedStepMs = 25;
 }  // namespace
 
 TStudyTools::TStudyTools(QWidget* View, TViewHooks Hooks)
-    : QObject(View), View(View), Hooks(std::move(Hooks)), Display(new THeadsUp(View)) {
+    : QObject(View),
+      View(View),
+      Hooks(std::move(Hooks)),
+      Display(new THeadsUp(View)),
+      Ring(new TSelectionRing(View)) {
     View->installEventFilter(this);
 }
 
@@ -36,7 +41,23 @@ void TStudyTools::Select(BallEngine::TBall* Ball) {
         return;
     }
     Selected = Ball;
+    PlaceRing();
     emit SelectionChanged();
+}
+
+const QWidget& TStudyTools::SelectionRing() const {
+    return *Ring;
+}
+
+void TStudyTools::PlaceRing() {
+    BallEngine::TBall* Ball = SelectedBall();
+    if (Ball == nullptr) {
+        Ring->hide();
+        return;
+    }
+    TCamera Camera;
+    Hooks.WithFrameCamera([&] { Camera = ReadCamera(); });
+    Ring->Follow(Ball, Camera, View->devicePixelRatio());
 }
 
 bool TStudyTools::HeadsUpShown() const {
@@ -68,6 +89,9 @@ void TStudyTools::DrawOverlays() {
 
 void TStudyTools::FrameDrawn() {
     Stats.FrameDrawn();
+    if (Selected != nullptr) {
+        PlaceRing();
+    }
     if (HeadsUpShown()) {
         Display->Refresh(Stats, IsPaused);
     }

@@ -32,6 +32,7 @@ class QWidget;
 namespace Study {
 
 class THeadsUp;
+class TSelectionRing;
 
 // What the tools need from the view they work on.
 struct TViewHooks {
@@ -57,6 +58,8 @@ public:
     BallEngine::TBall* HeldBall() const { return Drag.Held(); }
     // The ball selected by a click; null when none is (or it has left the list).
     BallEngine::TBall* SelectedBall() const;
+    // The ring drawn round it over the image.
+    const QWidget& SelectionRing() const;
 
     // Called by the view around its frame pass, after the frame's own drawing (still in
     // the frame's camera) and when the frame is done.
@@ -92,10 +95,12 @@ private:
     bool MouseDoubleClicked(const QMouseEvent& Mouse);
     std::optional<TPlanePoint> PlanePointAt(QPointF Position);
     void Select(BallEngine::TBall* Ball);
+    void PlaceRing();
 
     QWidget* View;
     TViewHooks Hooks;
     THeadsUp* Display;
+    TSelectionRing* Ring;
     TFrameStats Stats;
     TTrails Trails;
     TBallDrag Drag;
