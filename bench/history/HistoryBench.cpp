@@ -137,9 +137,10 @@ void BM_MemoryPerMinute(benchmark::State& State) {
     State.counters["MiB_per_minute"] = static_cast<double>(Bytes) / (1 << 20);
 }
 
-// Sparse 10,000 takes about half a second a frame: only its recording cost is measured.
+// Sparse 10,000 and the settled pile of 3,000 take a fifth to half a second a frame: a
+// keyframe falls at every frame there, and only their recording cost is measured.
 void Scenes(benchmark::internal::Benchmark* Benchmark) {
-    for (const int Scene : {Sparse1000, Dense300, Pile3000}) {
+    for (const int Scene : {Sparse1000, Dense300}) {
         Benchmark->Arg(Scene);
     }
 }
@@ -152,7 +153,7 @@ void ScenesAloneAndRecorded(benchmark::internal::Benchmark* Benchmark) {
 
 }  // namespace
 
-BENCHMARK(BM_FramePass)->Apply(ScenesAloneAndRecorded)->MinTime(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePass)->Apply(ScenesAloneAndRecorded)->MinTime(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BackOneFrame)->Apply(Scenes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpBack1000Frames)->Apply(Scenes)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerMinute)->Apply(Scenes)->Iterations(1)->Unit(benchmark::kMillisecond);
