@@ -24,8 +24,8 @@ struct TBatchOptions {
 // The parameters, flags, counter and (empty) list that the windows start with.
 void SetInitialParameters();
 
-// One frame of the visualizer with no user action and no GL: the frame pass alone, its
-// drawing going to the GL table's no-op stubs.
+// One frame of the visualizer with no user action and no GL: the frame pass alone, with
+// no ball drawer set, so that nothing is drawn.
 void RunFramePass();
 
 // Runs the batch and returns the exit status: 0, or 1 when the load, the save or the

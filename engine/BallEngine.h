@@ -1,6 +1,7 @@
 // The ball simulation engine: the ball list, the world parameters, the motion step,
-// the collision pass, the frame pass that advances and draws every ball, and the
-// ball data file. All state is process-wide and touched from the GUI thread only.
+// the collision pass, the frame pass that advances every ball and has it drawn by the
+// drawer its caller set, and the ball data file. All state is process-wide and touched
+// from the GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,7 @@ extern double OffsetY;  // separation nudge along y at every contact
 extern double Offset;   // shown only; takes no part in the simulation
 
 extern bool ExtendedPhysics;  // true: mass-weighted response; false: simple reversal
-extern bool WireMode;         // true: balls are drawn as wire spheres
+extern bool WireMode;         // true: balls are drawn as wire spheres (read by the drawer)
 
 // Contacts found by the collision pass; wraps around as a 32-bit two's-complement value.
 extern std::int32_t CollisionCount;
@@ -83,14 +84,21 @@ void StepBall(TBall* Ball);
 void ResolveCollisions();
 
 // The frame pass: for each ball, newest first, the collision pass (with two or more
-// balls), the ball's step, then its drawing. Needs the frame's matrices loaded.
+// balls), the ball's step, then its drawing (DrawBall).
 void AdvanceAndDrawBalls();
 
 // Draws every ball, newest first, as the frame pass does, without moving any.
 void DrawBalls();
 
-// Draws one ball at its centre in its colour, as a wire or a solid sphere.
+// Draws one ball: hands it to the drawer, if one is set.
 void DrawBall(TBall* Ball);
+
+// What draws one ball, set by the program that shows the balls (the visualizer draws a
+// sphere). Null, the default, draws nothing: the engine itself never draws.
+using TBallDrawer = void (*)(const TBall& Ball);
+void SetBallDrawer(TBallDrawer Drawer);
+// The drawer set, or null.
+TBallDrawer BallDrawerSet();
 
 // An input/output error of the data file, with its run-time error code.
 class EInOutError : public std::runtime_error {

@@ -1,11 +1,10 @@
-// The collision pass: every pair of balls, the newer ball A first, is tested for
-// contact; a touching pair is counted, gets new speeds and is nudged apart. The pass
-// finds the touching pairs through the contact index.
+// The contact rule: the test of a pair for contact, and what a touching pair gets: a
+// count, new speeds and a nudge apart.
+#include "Collisions.h"
+
 #include <cmath>
 
 #include "BallEngine.h"
-#include "Collisions.h"
-#include "ContactIndex.h"
 
 namespace BallEngine {
 
@@ -52,15 +51,6 @@ void ResolveContact(TBall& A, TBall& B) {
     }
     NudgeApart(A.X, B.X, OffsetX);
     NudgeApart(A.Y, B.Y, OffsetY);
-}
-
-void ResolveCollisions() {
-    if (BallCount() < 2) {
-        return;
-    }
-    static TContactIndex Index;
-    Index.Rebuild();
-    Index.ResolvePass();
 }
 
 }  // namespace BallEngine

@@ -37,9 +37,9 @@ bool TContactIndex::HoldsList() const {
         if (Position >= Balls.size() || Balls[Position] != Ball) {
             return false;
         }
-        const TCopy& Copy = Entries[Position].Copy;
-        if (!SameBits(Copy.X, Ball->X) || !SameBits(Copy.Y, Ball->Y) ||
-            !SameBits(Copy.Radius, Ball->Radius)) {
+        const TDisc& Disc = Entries[Position].Disc;
+        if (!SameBits(Disc.X, Ball->X) || !SameBits(Disc.Y, Ball->Y) ||
+            !SameBits(Disc.Radius, Ball->Radius)) {
             return false;
         }
     }
@@ -57,7 +57,7 @@ void TContactIndex::Rebuild() {
     const std::int32_t Total = Count();
     Entries.resize(Total);
     for (std::int32_t Position = 0; Position < Total; ++Position) {
-        Copy(Position);
+        TakeDisc(Position);
     }
     ChooseGrid();
     const std::size_t CellTotal = static_cast<std::size_t>(Side) * Side;
@@ -72,13 +72,13 @@ void TContactIndex::Rebuild() {
     if (Touching.size() < Balls.size()) {
         Touching.resize(Total);
     }
-    Rows.Reset(Balls.size());
+    TouchingOlder.Reset(Balls.size());
 
     Anchors.resize(Total);
     Near.resize(std::max(Near.size(), Balls.size()));
     for (std::int32_t Position = 0; Position < Total; ++Position) {
-        Entries[Position].Class = ClassOf(Entries[Position].Copy);
-        Anchors[Position] = {Entries[Position].Copy.X, Entries[Position].Copy.Y};
+        Entries[Position].Home = HomeOf(Entries[Position].Disc);
+        Anchors[Position] = {Entries[Position].Disc.X, Entries[Position].Disc.Y};
     }
     if (Skin > 0) {
         // The near relation is symmetric, so each ball's own scan gives its whole list.
@@ -92,7 +92,7 @@ void TContactIndex::Rebuild() {
         for (std::int32_t Position = 0; Position < Total; ++Position) {
             FindContacts(Position, Total);
             Touching[Position].assign(Found.data(), Found.data() + FoundCount);
-            UpdateRow(Position);
+            UpdateTouchingOlder(Position);
         }
         return;
     }
@@ -105,7 +105,7 @@ void TContactIndex::Rebuild() {
         Place(Position);
         for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
             Touching[Found[Index]].push_back(Position);
-            Rows.Mark(Found[Index]);
+            TouchingOlder.Mark(Found[Index]);
         }
         Touching[Position].assign(Found.data(), Found.data() + FoundCount);
     }
@@ -116,8 +116,8 @@ void TContactIndex::ChooseGrid() {
     // kept out of it rather than making every cell large.
     Radii.clear();
     for (const TEntry& Entry : Entries) {
-        if (std::isfinite(Entry.Copy.Radius)) {
-            Radii.push_back(std::max(Entry.Copy.Radius, 0.0));
+        if (std::isfinite(Entry.Disc.Radius)) {
+            Radii.push_back(std::max(Entry.Disc.Radius, 0.0));
         }
     }
     GridRadius = 0;
@@ -161,7 +161,7 @@ std::int32_t TContactIndex::CellFor(double X, double Y) const {
     return Column(Y) * Side + Column(X);
 }
 
-std::int32_t TContactIndex::ClassOf(const TCopy& Ball) const {
+std::int32_t TContactIndex::HomeOf(const TDisc& Ball) const {
     // A coordinate that is not a number makes every distance NaN; a radius that is not a
     // number or is minus infinity makes every sum of radii fail the test.
     if (std::isnan(Ball.X) || std::isnan(Ball.Y) ||
@@ -174,9 +174,9 @@ std::int32_t TContactIndex::ClassOf(const TCopy& Ball) const {
     return CellFor(Ball.X, Ball.Y);
 }
 
-void TContactIndex::Copy(std::int32_t Position) {
+void TContactIndex::TakeDisc(std::int32_t Position) {
     const TBall& Ball = *Balls[Position];
-    Entries[Position].Copy = {Ball.X, Ball.Y, Ball.Radius};
+    Entries[Position].Disc = {Ball.X, Ball.Y, Ball.Radius};
 }
 
 TContactIndex::TMember& TContactIndex::MemberAt(std::int32_t Cell, std::int32_t Slot) {
@@ -185,15 +185,15 @@ TContactIndex::TMember& TContactIndex::MemberAt(std::int32_t Cell, std::int32_t 
 
 void TContactIndex::Place(std::int32_t Position) {
     TEntry& Entry = Entries[Position];
-    if (Entry.Class >= 0) {
-        std::int32_t& Number = CellCounts[Entry.Class];
+    if (Entry.Home >= 0) {
+        std::int32_t& Number = CellCounts[Entry.Home];
         Entry.Slot = Number++;
         if (Entry.Slot < InCell) {
-            Cells[Entry.Class].Members[Entry.Slot] = AnchorMember(Position);
+            Cells[Entry.Home].Members[Entry.Slot] = AnchorMember(Position);
         } else {
-            Spill[Entry.Class].push_back(AnchorMember(Position));
+            Spill[Entry.Home].push_back(AnchorMember(Position));
         }
-    } else if (Entry.Class == Large) {
+    } else if (Entry.Home == Large) {
         Entry.Slot = static_cast<std::int32_t>(LargeBalls.size());
         LargeBalls.push_back(Position);
     }
@@ -202,15 +202,15 @@ void TContactIndex::Place(std::int32_t Position) {
 void TContactIndex::Unplace(std::int32_t Position) {
     // The last member of the cell (or the last large ball) takes the freed slot.
     const TEntry& Entry = Entries[Position];
-    if (Entry.Class >= 0) {
-        std::int32_t& Number = CellCounts[Entry.Class];
-        const TMember Last = MemberAt(Entry.Class, Number - 1);
-        MemberAt(Entry.Class, Entry.Slot) = Last;
+    if (Entry.Home >= 0) {
+        std::int32_t& Number = CellCounts[Entry.Home];
+        const TMember Last = MemberAt(Entry.Home, Number - 1);
+        MemberAt(Entry.Home, Entry.Slot) = Last;
         Entries[Last.Position].Slot = Entry.Slot;
         if (--Number >= InCell) {
-            Spill[Entry.Class].pop_back();
+            Spill[Entry.Home].pop_back();
         }
-    } else if (Entry.Class == Large) {
+    } else if (Entry.Home == Large) {
         const std::int32_t Last = LargeBalls.back();
         LargeBalls[Entry.Slot] = Last;
         Entries[Last].Slot = Entry.Slot;
@@ -220,55 +220,55 @@ void TContactIndex::Unplace(std::int32_t Position) {
 
 TContactIndex::TMember TContactIndex::AnchorMember(std::int32_t Position) const {
     const TAnchor& Anchor = Anchors[Position];
-    return {{Anchor.X, Anchor.Y, Entries[Position].Copy.Radius}, Position};
+    return {{Anchor.X, Anchor.Y, Entries[Position].Disc.Radius}, Position};
 }
 
 bool TContactIndex::Drifted(std::int32_t Position) const {
     // Not a number (an infinite centre) counts as drifted.
-    const TCopy& Copy = Entries[Position].Copy;
+    const TDisc& Disc = Entries[Position].Disc;
     const TAnchor& Anchor = Anchors[Position];
-    return !(std::fabs(Copy.X - Anchor.X) <= DriftLimit) ||
-           !(std::fabs(Copy.Y - Anchor.Y) <= DriftLimit);
+    return !(std::fabs(Disc.X - Anchor.X) <= DriftLimit) ||
+           !(std::fabs(Disc.Y - Anchor.Y) <= DriftLimit);
 }
 
 void TContactIndex::Refresh(std::int32_t Position) {
-    Copy(Position);
+    TakeDisc(Position);
     TEntry& Entry = Entries[Position];
-    const std::int32_t After = ClassOf(Entry.Copy);
+    const std::int32_t After = HomeOf(Entry.Disc);
     if (Skin == 0) {
         Follow(Position, After);
-    } else if (Entry.Class >= 0 ? After < 0 || Drifted(Position) : After != Entry.Class) {
+    } else if (Entry.Home >= 0 ? After < 0 || Drifted(Position) : After != Entry.Home) {
         Anchor(Position, After);
     }
     FindContacts(Position, Count());
     WriteContacts(Position);
 }
 
-void TContactIndex::Follow(std::int32_t Position, std::int32_t Class) {
+void TContactIndex::Follow(std::int32_t Position, std::int32_t Home) {
     // Without near lists, the ball's place in the grid holds its centre as it is now.
     TEntry& Entry = Entries[Position];
-    Anchors[Position] = {Entry.Copy.X, Entry.Copy.Y};
-    if (Class != Entry.Class) {
+    Anchors[Position] = {Entry.Disc.X, Entry.Disc.Y};
+    if (Home != Entry.Home) {
         Unplace(Position);
-        Entry.Class = Class;
+        Entry.Home = Home;
         Place(Position);
-    } else if (Class >= 0) {
-        MemberAt(Class, Entry.Slot).Copy = Entry.Copy;
+    } else if (Home >= 0) {
+        MemberAt(Home, Entry.Slot).Disc = Entry.Disc;
     }
 }
 
-void TContactIndex::Anchor(std::int32_t Position, std::int32_t Class) {
+void TContactIndex::Anchor(std::int32_t Position, std::int32_t Home) {
     // The ball's place in the grid and its near balls follow its centre as it is now.
     TEntry& Entry = Entries[Position];
     Unplace(Position);
-    Entry.Class = Class;
-    Anchors[Position] = {Entry.Copy.X, Entry.Copy.Y};
+    Entry.Home = Home;
+    Anchors[Position] = {Entry.Disc.X, Entry.Disc.Y};
     Place(Position);
     FindNear(Position);
     WriteNear(Position);
 }
 
-// The contact test of the collision pass, on the copies: the same operations on the
+// The contact test of the collision pass, on the discs: the same operations on the
 // same bits give the same answer. It does not depend on which ball is A: the
 // differences only change sign, and their squares and the sum of the radii stay the same.
 //
@@ -278,7 +278,7 @@ void TContactIndex::Anchor(std::int32_t Position, std::int32_t Class) {
 // root is above S by more than half a unit in the last place. For S not a number,
 // negative, or so large or small that S * S would leave the normal range, every pair
 // takes the square root.
-bool TContactIndex::Touch(const TCopy& A, const TCopy& B) {
+bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     const double DeltaX = B.X - A.X;
     const double DeltaY = B.Y - A.Y;
     const double Squared = DeltaX * DeltaX + DeltaY * DeltaY;
@@ -297,14 +297,14 @@ bool TContactIndex::Touch(const TCopy& A, const TCopy& B) {
     return Sum >= std::sqrt(Squared);
 }
 
-std::int32_t* TContactIndex::TestMembers(const TCopy& Copy, const TMember* Members,
+std::int32_t* TContactIndex::TestMembers(const TDisc& Disc, const TMember* Members,
                                          std::int32_t Number, std::int32_t Position,
                                          std::int32_t* Out) const {
     // Every member is tested and written; only those touching are kept. No branch
     // depends on the outcome, which is hard to foresee.
     for (const TMember* Member = Members; Member != Members + Number; ++Member) {
         *Out = Member->Position;
-        Out += static_cast<int>(Touch(Copy, Member->Copy) & (Member->Position != Position));
+        Out += static_cast<int>(Touch(Disc, Member->Disc) & (Member->Position != Position));
     }
     return Out;
 }
@@ -312,7 +312,7 @@ std::int32_t* TContactIndex::TestMembers(const TCopy& Copy, const TMember* Membe
 // Whether two anchors are near: within the sum of the radii (none below zero) and the
 // skin on both axes. A difference that is not a number counts as near. The same for
 // either order of the pair.
-bool TContactIndex::AreNear(const TCopy& A, const TCopy& B, double Skin) {
+bool TContactIndex::AreNear(const TDisc& A, const TDisc& B, double Skin) {
     const double Bound =
         (std::max(A.Radius, 0.0) + std::max(B.Radius, 0.0)) * (1 + CellMargin) + 1e-150 + Skin;
     return !(std::fabs(B.X - A.X) > Bound) & !(std::fabs(B.Y - A.Y) > Bound);
@@ -322,7 +322,7 @@ std::int32_t* TContactIndex::NearMembers(const TMember& Anchor, const TMember* M
                                          std::int32_t Number, std::int32_t* Out) const {
     for (const TMember* Member = Members; Member != Members + Number; ++Member) {
         *Out = Member->Position;
-        Out += static_cast<int>(AreNear(Anchor.Copy, Member->Copy, Skin) &
+        Out += static_cast<int>(AreNear(Anchor.Disc, Member->Disc, Skin) &
                                 (Member->Position != Anchor.Position));
     }
     return Out;
@@ -353,38 +353,44 @@ std::int32_t* TContactIndex::ScanAround(std::int32_t Cell, std::int32_t* Out, TS
 void TContactIndex::FindNear(std::int32_t Position) {
     // Found := the balls in the grid whose anchors are near this ball's, in list order.
     FoundCount = 0;
-    const std::int32_t Class = Entries[Position].Class;
-    if (Class < 0) {
+    const std::int32_t Home = Entries[Position].Home;
+    if (Home < 0) {
         return;
     }
     const TMember Self = AnchorMember(Position);
     std::int32_t* const Start = Found.data();
     std::int32_t* Out = Start;
-    Out =
-        ScanAround(Class, Out, [&](const TMember* Members, std::int32_t Number, std::int32_t* To) {
-            return NearMembers(Self, Members, Number, To);
-        });
+    Out = ScanAround(Home, Out, [&](const TMember* Members, std::int32_t Number, std::int32_t* To) {
+        return NearMembers(Self, Members, Number, To);
+    });
     FoundCount = static_cast<std::int32_t>(Out - Start);
     if (FoundCount > 1) {
         std::sort(Start, Out);
     }
 }
 
-void TContactIndex::WriteNear(std::int32_t Position) {
-    // Both lists are in list order: one walk finds the balls no longer near and newly near.
-    std::vector<std::int32_t>& Before = Near[Position];
+// Lists[Position] := Found. The relation is symmetric: Position is taken out of the list
+// of each ball that left it and put into the list of each ball that entered it, and
+// Changed is told of each. All lists are in list order, so one walk over the old and the
+// new list finds both.
+template <typename TChanged>
+void TContactIndex::WriteFound(std::vector<std::vector<std::int32_t>>& Lists, std::int32_t Position,
+                               TChanged&& Changed) {
+    std::vector<std::int32_t>& Before = Lists[Position];
     const std::int32_t* const After = Found.data();
     const std::size_t AfterCount = static_cast<std::size_t>(FoundCount);
     std::size_t Old = 0;
     std::size_t New = 0;
     while (Old < Before.size() || New < AfterCount) {
         if (New == AfterCount || (Old < Before.size() && Before[Old] < After[New])) {
-            std::vector<std::int32_t>& Other = Near[Before[Old]];
+            std::vector<std::int32_t>& Other = Lists[Before[Old]];
             Other.erase(std::lower_bound(Other.begin(), Other.end(), Position));
+            Changed(Before[Old]);
             ++Old;
         } else if (Old == Before.size() || After[New] < Before[Old]) {
-            std::vector<std::int32_t>& Other = Near[After[New]];
+            std::vector<std::int32_t>& Other = Lists[After[New]];
             Other.insert(std::upper_bound(Other.begin(), Other.end(), Position), Position);
+            Changed(After[New]);
             ++New;
         } else {
             ++Old;
@@ -392,6 +398,10 @@ void TContactIndex::WriteNear(std::int32_t Position) {
         }
     }
     Before.assign(After, After + AfterCount);
+}
+
+void TContactIndex::WriteNear(std::int32_t Position) {
+    WriteFound(Near, Position, [](std::int32_t) {});
 }
 
 void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
@@ -400,16 +410,16 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
     // fails every test, so none needs to be passed over.
     FoundCount = 0;
     const TEntry& Entry = Entries[Position];
-    const std::int32_t Class = Entry.Class;
-    if (Class == Inert) {
+    const std::int32_t Home = Entry.Home;
+    if (Home == Inert) {
         return;
     }
     std::int32_t* const Start = Found.data();
     std::int32_t* Out = Start;
-    if (Class == Large) {
+    if (Home == Large) {
         for (std::int32_t Other = 0; Other < Limit; ++Other) {
             *Out = Other;
-            Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy) & (Other != Position));
+            Out += static_cast<int>(Touch(Entry.Disc, Entries[Other].Disc) & (Other != Position));
         }
         FoundCount = static_cast<std::int32_t>(Out - Start);
         return;
@@ -418,18 +428,18 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
         // In list order already.
         for (const std::int32_t Other : Near[Position]) {
             *Out = Other;
-            Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy));
+            Out += static_cast<int>(Touch(Entry.Disc, Entries[Other].Disc));
         }
     } else {
-        Out = ScanAround(Class, Out,
+        Out = ScanAround(Home, Out,
                          [&](const TMember* Members, std::int32_t Number, std::int32_t* To) {
-                             return TestMembers(Entry.Copy, Members, Number, Position, To);
+                             return TestMembers(Entry.Disc, Members, Number, Position, To);
                          });
     }
     const std::int32_t FromGrid = static_cast<std::int32_t>(Out - Start);
     for (const std::int32_t Other : LargeBalls) {
         *Out = Other;
-        Out += static_cast<int>(Touch(Entry.Copy, Entries[Other].Copy));
+        Out += static_cast<int>(Touch(Entry.Disc, Entries[Other].Disc));
     }
     FoundCount = static_cast<std::int32_t>(Out - Start);
     if (FoundCount > 1 && (Skin == 0 || FoundCount > FromGrid)) {
@@ -438,46 +448,27 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
 }
 
 void TContactIndex::WriteContacts(std::int32_t Position) {
-    // Both lists are in list order: one walk over them finds the contacts lost and won.
-    std::vector<std::int32_t>& Before = Touching[Position];
-    const std::int32_t* const After = Found.data();
-    const std::size_t AfterCount = static_cast<std::size_t>(FoundCount);
-    if (Before.size() == AfterCount && std::equal(Before.begin(), Before.end(), After)) {
+    // A nudge or a step keeps most contacts, often all.
+    const std::vector<std::int32_t>& Before = Touching[Position];
+    if (Before.size() == static_cast<std::size_t>(FoundCount) &&
+        std::equal(Before.begin(), Before.end(), Found.data())) {
         return;
     }
-    std::size_t Old = 0;
-    std::size_t New = 0;
-    while (Old < Before.size() || New < AfterCount) {
-        if (New == AfterCount || (Old < Before.size() && Before[Old] < After[New])) {
-            std::vector<std::int32_t>& Other = Touching[Before[Old]];
-            Other.erase(std::lower_bound(Other.begin(), Other.end(), Position));
-            UpdateRow(Before[Old]);
-            ++Old;
-        } else if (Old == Before.size() || After[New] < Before[Old]) {
-            std::vector<std::int32_t>& Other = Touching[After[New]];
-            Other.insert(std::upper_bound(Other.begin(), Other.end(), Position), Position);
-            UpdateRow(After[New]);
-            ++New;
-        } else {
-            ++Old;
-            ++New;
-        }
-    }
-    Before.assign(After, After + AfterCount);
-    UpdateRow(Position);
+    WriteFound(Touching, Position, [this](std::int32_t Other) { UpdateTouchingOlder(Other); });
+    UpdateTouchingOlder(Position);
 }
 
-void TContactIndex::UpdateRow(std::int32_t Position) {
+void TContactIndex::UpdateTouchingOlder(std::int32_t Position) {
     const std::vector<std::int32_t>& Row = Touching[Position];
     if (!Row.empty() && Row.back() > Position) {
-        Rows.Mark(Position);
+        TouchingOlder.Mark(Position);
     } else {
-        Rows.Unmark(Position);
+        TouchingOlder.Unmark(Position);
     }
 }
 
 void TContactIndex::ResolvePass() {
-    std::int32_t Newer = Rows.Next(0);
+    std::int32_t Newer = TouchingOlder.Next(0);
     while (Newer >= 0) {
         // The row's first older contact, then each later one as the walk reaches it.
         const std::vector<std::int32_t>& First = Touching[Newer];
@@ -499,15 +490,15 @@ void TContactIndex::ResolvePass() {
             const auto Later = std::upper_bound(Row.begin(), Row.end(), Older);
             Older = Later != Row.end() ? *Later : -1;
         }
-        Newer = Rows.Next(Newer + 1);
+        Newer = TouchingOlder.Next(Newer + 1);
     }
 }
 
 void TContactIndex::BallMoved(std::int32_t Position) {
     // A ball resting on a wall is put back on the same bits at every step.
     const TBall& Ball = *Balls[Position];
-    const TCopy& Copy = Entries[Position].Copy;
-    if (!SameBits(Copy.X, Ball.X) || !SameBits(Copy.Y, Ball.Y)) {
+    const TDisc& Disc = Entries[Position].Disc;
+    if (!SameBits(Disc.X, Ball.X) || !SameBits(Disc.Y, Ball.Y)) {
         Refresh(Position);
     }
 }

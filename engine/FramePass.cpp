@@ -1,11 +1,10 @@
-// The frame pass: one walk over the list that resolves collisions before each ball's
-// step, moves the ball and draws it, newest ball first. The collision passes go through
-// the contact index, which gives the same results as testing every pair.
+// The passes over the list that go through the contact index, which gives the same
+// results as testing every pair: the collision pass on its own, and the frame pass, one
+// walk over the list that resolves collisions before each ball's step, moves the ball and
+// draws it, newest ball first.
 #include "BallEngine.h"
 #include "ContactIndex.h"
 #include "FrameHook.h"
-#include "GlBinding.h"
-#include "Spheres.h"
 
 namespace BallEngine {
 
@@ -13,6 +12,15 @@ namespace {
 // Kept between frames: taken anew when the list or a ball's place has changed in between.
 TContactIndex FrameIndex;
 }  // namespace
+
+void ResolveCollisions() {
+    if (BallCount() < 2) {
+        return;
+    }
+    static TContactIndex Index;
+    Index.Rebuild();
+    Index.ResolvePass();
+}
 
 void AdvanceAndDrawBalls() {
     if (BallHead == nullptr) {
@@ -43,26 +51,6 @@ void AdvanceAndDrawBalls() {
         throw;
     }
     CurrentBall = nullptr;
-}
-
-void DrawBalls() {
-    for (TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
-        DrawBall(Ball);
-    }
-}
-
-void DrawBall(TBall* Ball) {
-    using GlBinding::Gl;
-    Gl.glPushMatrix();
-    Gl.glTranslatef(static_cast<float>(Ball->X), static_cast<float>(Ball->Y), 0.0f);
-    Gl.glColor3f(static_cast<float>(Ball->ColorR), static_cast<float>(Ball->ColorG),
-                 static_cast<float>(Ball->ColorB));
-    if (WireMode) {
-        Spheres::WireSphere(Ball->Radius, Ball->Polygons, Ball->Polygons);
-    } else {
-        Spheres::SolidSphere(Ball->Radius, Ball->Polygons, Ball->Polygons);
-    }
-    Gl.glPopMatrix();
 }
 
 }  // namespace BallEngine

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "GlBinding.h"
-
 namespace History {
 
 TTimeline::TTimeline(std::size_t BudgetBytes) : BudgetBytes(BudgetBytes) {}
@@ -182,7 +180,12 @@ void TTimeline::RunSilently(std::int64_t Passes) {
         }
         return;
     }
-    GlBinding::TStubScope NothingDrawn;
+    // The frames computed again are not drawn.
+    struct TNoDrawer {
+        BallEngine::TBallDrawer Saved = BallEngine::BallDrawerSet();
+        TNoDrawer() { BallEngine::SetBallDrawer(nullptr); }
+        ~TNoDrawer() { BallEngine::SetBallDrawer(Saved); }
+    } NothingDrawn;
     for (std::int64_t Pass = 0; Pass < Passes; ++Pass) {
         BallEngine::AdvanceAndDrawBalls();
     }

@@ -10,6 +10,7 @@
 
 #include "BallEditor.h"
 #include "BallEngine.h"
+#include "BallSphere.h"
 #include "DrawableSize.h"
 #include "GlBinding.h"
 #include "LongFrame.h"
@@ -65,6 +66,8 @@ TForm1::TForm1(QWidget* Parent)
       Timer2(new TTimer(60000, false, this)),
       Layout(new Ui::TForm1),
       SizeGuard(new TDrawableSizeGuard(this)) {
+    // The frame pass draws each ball as this window's sphere.
+    BallEngine::SetBallDrawer(DrawBallSphere);
     Layout->setupUi(this);
     Image1 = Layout->Image1;
     Image2 = Layout->Image2;

@@ -17,21 +17,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "Application.h"
 #include "BallEngine.h"
-#include "BenchScenes.h"
 #include "GlBinding.h"
 #include "LiteralPass.h"
 #include "Shell.h"
 #include "SphereArrays.h"
 #include "Unit1.h"
+#include "Worlds.h"
 
 namespace {
-
-using BenchScenes::Unit;
 
 enum class TPass { Indexed, Literal };
 TPass ChosenPass = TPass::Indexed;
@@ -61,15 +58,8 @@ namespace {
 
 // Balls of the control window's default radius spread over the box, random speeds,
 // weights and colours, the initial parameters.
-void MakeScene() {
-    using namespace BallEngine;
-    BenchScenes::StartAfresh();
-    std::mt19937_64 Engine(2026);
-    for (int Index = 0; Index < BallTotal; ++Index) {
-        AddBall(20, 0.1, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),
-                4.9 * (2 * Unit(Engine) - 1), 4.9 * (2 * Unit(Engine) - 1),
-                0.05 * (2 * Unit(Engine) - 1), 0.05 * (2 * Unit(Engine) - 1));
-    }
+void MakeWorld() {
+    Worlds::StartWith(Worlds::SpreadBalls(BallTotal, 20, 0.1, 0.05));
 }
 
 // Times the drawing calls made within the frame pass, through the GL table. Mesa does
@@ -139,7 +129,7 @@ void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int B
         ChosenPass = Pass;
         SphereArrays::UseVertexArrays = VertexArrays;
         BallTotal = Balls;
-        MakeScene();
+        MakeWorld();
         int Ticks = 0;
         const QMetaObject::Connection Counting =
             QObject::connect(Form1->Timer1, &TTimer::OnTimer, [&Ticks] { ++Ticks; });

@@ -1,16 +1,16 @@
 // What the visualizer adds to every frame so that a long frame can be abandoned: the
 // copy of the world taken before the frame and the hook that the frame pass calls (here
 // one that reads the clock, as the visualizer's does until the frame turns long). Each
-// scene is timed with and without them, from the same start at every iteration; the
+// world is timed with and without them, from the same start at every iteration; the
 // ratio of the two is the figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "BallEngine.h"
-#include "BenchScenes.h"
 #include "FrameHook.h"
 #include "Snapshot.h"
+#include "Worlds.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ void ClockHook() {
     LastLook = TClock::now();
 }
 
-void MakeScene(int Count, double MinRadius, double MaxRadius) {
-    BenchScenes::AddRandomBalls(Count, MinRadius, MaxRadius);
+void MakeWorld(int Count, double MinRadius, double MaxRadius) {
+    Worlds::StartWith(Worlds::RandomBalls(Count, MinRadius, MaxRadius));
     for (int Frame = 0; Frame < 20; ++Frame) {
         AdvanceAndDrawBalls();
     }
@@ -51,12 +51,12 @@ void RunFrames(benchmark::State& State, bool Guarded) {
 // Arguments: ball count, then whether the frame runs guarded.
 void BM_Sparse(benchmark::State& State) {
     const int Count = static_cast<int>(State.range(0));
-    MakeScene(Count, 0.01, 0.05);
+    MakeWorld(Count, 0.01, 0.05);
     RunFrames(State, State.range(1) != 0);
 }
 
 void BM_Dense(benchmark::State& State) {
-    MakeScene(static_cast<int>(State.range(0)), 0.5, 0.5);
+    MakeWorld(static_cast<int>(State.range(0)), 0.5, 0.5);
     RunFrames(State, State.range(1) != 0);
 }
 

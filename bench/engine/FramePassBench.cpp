@@ -1,27 +1,28 @@
-// The frame pass without drawing (the GL table left as no-ops): the indexed pass against
-// the hand-over pass it replaced and the plain pair loops, on sparse scenes of growing
-// size, on a dense scene and on piles of balls at the bottom of the box.
+// The frame pass with no ball drawer set, so without drawing: the indexed pass against
+// the plain pair loops, on sparse worlds of growing size, on a dense world and on piles of
+// balls at the bottom of the box.
 //
-// Every iteration starts from the same snapshot of the scene (taken after a few frames,
+// Every iteration starts from the same snapshot of the world (taken after a few frames,
 // so that the balls are under way, or once a pile has settled) and times a few frames;
 // the figure is the time of one frame. A new pile is timed at its first frame, just
 // after its balls were made, and a pile of 3,000 also after 1, 10 and 100 frames, to show
-// when the hand-over pass hands over. Beside it: the contacts resolved per frame, the
+// how the cost changes as it settles. Beside it: the contacts resolved per frame, the
 // time per contact, and the time against a budget of 0.25 us per contact resolved plus
-// 0.1 us per ball stepped.
+// 0.1 us per ball stepped. The benchmarks are registered from one table of worlds and
+// passes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "BallEngine.h"
-#include "BenchScenes.h"
-#include "HandOverPass.h"
 #include "LiteralPass.h"
+#include "Worlds.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using namespace BallEngine;
 
 constexpr int WarmUpFrames = 20;
 constexpr int TimedFrames = 4;
-// A pile is timed over one frame: the hand-over pass takes many seconds per frame.
+// A pile is timed over one frame: a full box resolves up to millions of contacts in it.
 constexpr int PileTimedFrames = 1;
 // Beyond 3,000 balls of radius 0.1 the box is full from the first frames and a frame
 // resolves tens of millions of contacts: 500 frames of settling would take hours.
@@ -43,8 +44,6 @@ struct TSnapshot {
     std::int32_t Collisions = 0;
 };
 
-// Radii from MinRadius to MaxRadius spread over the box, random speeds and weights,
-// the initial parameters.
 TSnapshot TakeSnapshot() {
     TSnapshot Snapshot;
     for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
@@ -54,8 +53,10 @@ TSnapshot TakeSnapshot() {
     return Snapshot;
 }
 
-TSnapshot MakeScene(int Count, double MinRadius, double MaxRadius) {
-    BenchScenes::AddRandomBalls(Count, MinRadius, MaxRadius);
+// Radii from MinRadius to MaxRadius spread over the box, random speeds and weights,
+// the initial parameters.
+TSnapshot MakeWorld(int Count, double MinRadius, double MaxRadius) {
+    Worlds::StartWith(Worlds::RandomBalls(Count, MinRadius, MaxRadius));
     for (int Frame = 0; Frame < WarmUpFrames; ++Frame) {
         AdvanceAndDrawBalls();
     }
@@ -66,7 +67,7 @@ TSnapshot MakeScene(int Count, double MinRadius, double MaxRadius) {
 // loops' bits. A new pile is not settled: its first frame is the one after the balls
 // were made, with many of them overlapping.
 TSnapshot MakePile(int Count, int Settling) {
-    BenchScenes::AddPileBalls(Count);
+    Worlds::StartWith(Worlds::PileBalls(Count));
     for (int Frame = 0; Frame < Settling; ++Frame) {
         AdvanceAndDrawBalls();
     }
@@ -110,25 +111,25 @@ void RunFrames(benchmark::State& State, const TSnapshot& Snapshot, void (*Frame)
     ClearBalls();
 }
 
-// Scenes are made once per size and shared by the indexed and the plain runs.
-const TSnapshot& SceneOf(int Count, double Scale) {
+// Worlds are made once per size and shared by the indexed and the plain runs.
+const TSnapshot& WorldOf(int Count, double Scale) {
     struct TMade {
         int Count;
         double Scale;
         TSnapshot Snapshot;
     };
     static std::vector<TMade> Made;
-    for (const TMade& Scene : Made) {
-        if (Scene.Count == Count && Scene.Scale == Scale) {
-            return Scene.Snapshot;
+    for (const TMade& World : Made) {
+        if (World.Count == Count && World.Scale == Scale) {
+            return World.Snapshot;
         }
     }
-    Made.push_back({Count, Scale, MakeScene(Count, 0.01 * Scale, 0.05 * Scale)});
+    Made.push_back({Count, Scale, MakeWorld(Count, 0.01 * Scale, 0.05 * Scale)});
     return Made.back().Snapshot;
 }
 
 void Sparse(benchmark::State& State, void (*Frame)()) {
-    RunFrames(State, SceneOf(static_cast<int>(State.range(0)), 1), Frame);
+    RunFrames(State, WorldOf(static_cast<int>(State.range(0)), 1), Frame);
 }
 
 // The radii shrink as the count grows, so that the balls cover the same share of the
@@ -136,20 +137,20 @@ void Sparse(benchmark::State& State, void (*Frame)()) {
 // constant number of contacts per ball.
 void SameCover(benchmark::State& State, void (*Frame)()) {
     const int Count = static_cast<int>(State.range(0));
-    RunFrames(State, SceneOf(Count, std::sqrt(1000.0 / Count)), Frame);
+    RunFrames(State, WorldOf(Count, std::sqrt(1000.0 / Count)), Frame);
 }
 
 void Dense(benchmark::State& State, void (*Frame)()) {
-    static const TSnapshot Snapshot = MakeScene(300, 0.5, 0.5);
+    static const TSnapshot Snapshot = MakeWorld(300, 0.5, 0.5);
     RunFrames(State, Snapshot, Frame);
 }
 
-// Piles are made once per size and age and shared by the indexed and the hand-over runs.
+// Piles are made once per size and age.
 void PileAfter(benchmark::State& State, void (*Frame)(), int Count, int Settling) {
     static std::vector<std::pair<std::pair<int, int>, TSnapshot>> Made;
     const std::pair Key{Count, Settling};
     auto Found = std::find_if(Made.begin(), Made.end(),
-                              [Key](const auto& Scene) { return Scene.first == Key; });
+                              [Key](const auto& World) { return World.first == Key; });
     if (Found == Made.end()) {
         Made.emplace_back(Key, MakePile(Count, Settling));
         Found = Made.end() - 1;
@@ -157,12 +158,15 @@ void PileAfter(benchmark::State& State, void (*Frame)(), int Count, int Settling
     RunFrames(State, Found->second, Frame, PileTimedFrames);
 }
 
-void Pile(benchmark::State& State, void (*Frame)(), bool Settled = true) {
+void Pile(benchmark::State& State, void (*Frame)()) {
     const int Count = static_cast<int>(State.range(0));
-    const int Settling = !Settled       ? 0
-                         : Count > 3000 ? LargePileSettlingFrames
-                                        : BenchScenes::PileSettlingFrames;
+    const int Settling = Count > 3000 ? LargePileSettlingFrames : Worlds::PileSettlingFrames;
     PileAfter(State, Frame, Count, Settling);
+}
+
+// A new pile: its first frame, just after its balls were made.
+void NewPile(benchmark::State& State, void (*Frame)()) {
+    PileAfter(State, Frame, static_cast<int>(State.range(0)), 0);
 }
 
 // A pile of range(0) balls after range(1) frames: how the cost changes as it settles.
@@ -170,116 +174,56 @@ void PileAtAge(benchmark::State& State, void (*Frame)()) {
     PileAfter(State, Frame, static_cast<int>(State.range(0)), static_cast<int>(State.range(1)));
 }
 
-void BM_SparseIndexed(benchmark::State& State) {
-    Sparse(State, AdvanceAndDrawBalls);
-}
-void BM_SparseHandOver(benchmark::State& State) {
-    Sparse(State, HandOverAdvanceAndDrawBalls);
-}
-void BM_SparseLiteral(benchmark::State& State) {
-    Sparse(State, LiteralAdvanceAndDrawBalls);
-}
-void BM_SameCoverIndexed(benchmark::State& State) {
-    SameCover(State, AdvanceAndDrawBalls);
-}
-void BM_DenseIndexed(benchmark::State& State) {
-    Dense(State, AdvanceAndDrawBalls);
-}
-void BM_DenseHandOver(benchmark::State& State) {
-    Dense(State, HandOverAdvanceAndDrawBalls);
-}
-void BM_DenseLiteral(benchmark::State& State) {
-    Dense(State, LiteralAdvanceAndDrawBalls);
-}
-void BM_PileIndexed(benchmark::State& State) {
-    Pile(State, AdvanceAndDrawBalls);
-}
-void BM_PileHandOver(benchmark::State& State) {
-    Pile(State, HandOverAdvanceAndDrawBalls);
-}
-void BM_NewPileIndexed(benchmark::State& State) {
-    Pile(State, AdvanceAndDrawBalls, false);
-}
-void BM_NewPileHandOver(benchmark::State& State) {
-    Pile(State, HandOverAdvanceAndDrawBalls, false);
-}
-void BM_PileAgeIndexed(benchmark::State& State) {
-    PileAtAge(State, AdvanceAndDrawBalls);
-}
-void BM_PileAgeHandOver(benchmark::State& State) {
-    PileAtAge(State, HandOverAdvanceAndDrawBalls);
-}
+struct TPass {
+    const char* Name;
+    void (*Frame)();
+};
+constexpr TPass Indexed{"Indexed", AdvanceAndDrawBalls};
+constexpr TPass Literal{"Literal", LiteralAdvanceAndDrawBalls};
 
-BENCHMARK(BM_SparseIndexed)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SparseHandOver)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SparseLiteral)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SameCoverIndexed)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DenseIndexed)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DenseHandOver)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DenseLiteral)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PileIndexed)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PileHandOver)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NewPileIndexed)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NewPileHandOver)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PileAgeIndexed)
-    ->Args({3000, 1})
-    ->Args({3000, 10})
-    ->Args({3000, 100})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PileAgeHandOver)
-    ->Args({3000, 1})
-    ->Args({3000, 10})
-    ->Args({3000, 100})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// One benchmark of a world and a pass: BM_<world><pass>, once for each set of arguments
+// (none: once without).
+struct TRun {
+    const char* World;
+    void (*Measure)(benchmark::State&, void (*Frame)());
+    TPass Pass;
+    std::vector<std::vector<std::int64_t>> Arguments;
+    benchmark::TimeUnit Unit;
+};
+
+// The plain loops only where they finish in seconds.
+const TRun Runs[] = {
+    {"Sparse", Sparse, Indexed, {{100}, {300}, {1000}, {3000}, {10000}}, benchmark::kMicrosecond},
+    {"Sparse", Sparse, Literal, {{100}, {300}, {1000}}, benchmark::kMicrosecond},
+    {"SameCover", SameCover, Indexed, {{1000}, {3000}, {10000}}, benchmark::kMicrosecond},
+    {"Dense", Dense, Indexed, {}, benchmark::kMicrosecond},
+    {"Dense", Dense, Literal, {}, benchmark::kMicrosecond},
+    {"Pile", Pile, Indexed, {{1000}, {2000}, {3000}, {10000}}, benchmark::kMillisecond},
+    {"NewPile", NewPile, Indexed, {{1000}, {2000}, {3000}}, benchmark::kMillisecond},
+    {"PileAge", PileAtAge, Indexed, {{3000, 1}, {3000, 10}, {3000, 100}}, benchmark::kMillisecond},
+};
+
+void RegisterRuns() {
+    for (const TRun& Run : Runs) {
+        const std::string Name = std::string("BM_") + Run.World + Run.Pass.Name;
+        benchmark::internal::Benchmark* Registered = benchmark::RegisterBenchmark(
+            Name.c_str(), [Run](benchmark::State& State) { Run.Measure(State, Run.Pass.Frame); });
+        for (const std::vector<std::int64_t>& Arguments : Run.Arguments) {
+            Registered->Args(Arguments);
+        }
+        Registered->UseManualTime()->Unit(Run.Unit);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterRuns();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "BallEngine.h"
-#include "BenchScenes.h"
 #include "Timeline.h"
+#include "Worlds.h"
 
 namespace {
 
@@ -33,17 +33,17 @@ const TWorldState& SceneWorld(TScene Scene) {
         int Frames = 20;
         switch (Scene) {
             case Sparse1000:
-                BenchScenes::AddRandomBalls(1000, 0.01, 0.05);
+                Worlds::StartWith(Worlds::RandomBalls(1000, 0.01, 0.05));
                 break;
             case Sparse10000:
-                BenchScenes::AddRandomBalls(10000, 0.01, 0.05);
+                Worlds::StartWith(Worlds::RandomBalls(10000, 0.01, 0.05));
                 break;
             case Dense300:
-                BenchScenes::AddRandomBalls(300, 0.5, 0.5);
+                Worlds::StartWith(Worlds::RandomBalls(300, 0.5, 0.5));
                 break;
             default:
-                BenchScenes::AddPileBalls(3000);
-                Frames = BenchScenes::PileSettlingFrames;
+                Worlds::StartWith(Worlds::PileBalls(3000));
+                Frames = Worlds::PileSettlingFrames;
                 break;
         }
         for (int Frame = 0; Frame < Frames; ++Frame) {

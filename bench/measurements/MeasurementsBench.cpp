@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "Application.h"
@@ -30,27 +29,18 @@
 #include "MeasurementsWindow.h"
 #include "Shell.h"
 #include "Unit1.h"
+#include "Worlds.h"
 
 namespace {
 
 constexpr int SceneBalls = 10000;
 constexpr int RefreshEveryFrames = 10;
 
-double Unit(std::mt19937_64& Engine) {
-    return static_cast<double>(Engine() >> 11) * 0x1.0p-53;
-}
-
 // A gas of small balls that neither settles nor thins out: no gravity, elastic.
 void MakeScene() {
-    using namespace BallEngine;
-    RestoreStartState();
-    Gravity = 0;
-    std::mt19937_64 Engine(2026);
-    for (int Index = 0; Index < SceneBalls; ++Index) {
-        AddBall(8, 0.02, 0.5 + 1.5 * Unit(Engine), Unit(Engine), Unit(Engine), Unit(Engine),
-                4.9 * (2 * Unit(Engine) - 1), 4.9 * (2 * Unit(Engine) - 1),
-                0.02 * (2 * Unit(Engine) - 1), 0.02 * (2 * Unit(Engine) - 1));
-    }
+    BallEngine::RestoreStartState();
+    BallEngine::Gravity = 0;
+    Worlds::AddBalls(Worlds::SpreadBalls(SceneBalls, 8, 0.02, 0.02));
 }
 
 enum class TWindowState { Closed, Open, OpenSortedByX, SamplingEveryFrame };

@@ -198,7 +198,7 @@ TEST_F(BallListTest, SettersStoreTheirArgumentUnchanged) {
 }
 
 TEST_F(BallListTest, OffsetTakesNoPartInMotionOrCollisions) {
-    auto RunScene = [](double OffsetValue) {
+    auto RunWorld = [](double OffsetValue) {
         RestoreEngineState();
         SetOffset(OffsetValue);
         Add({.Radius = 0.5, .X = 0, .Y = 0, .SpeedX = -0.1});
@@ -211,7 +211,7 @@ TEST_F(BallListTest, OffsetTakesNoPartInMotionOrCollisions) {
         State.push_back(CollisionCount);
         return State;
     };
-    EXPECT_EQ(RunScene(0.01), RunScene(1000));
+    EXPECT_EQ(RunWorld(0.01), RunWorld(1000));
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
-// Randomized scenes from fixed seeds, run for many frames by the production frame pass
-// (and by the hand-over pass kept for comparison) and by the plain pair loops, compared
-// bit for bit after every frame, with balls added, removed, cleared and moved and
-// parameters changed in between; and the pile of balls that the control window's
-// defaults make, from its fall to its settled heap.
+// Randomized worlds from fixed seeds, run for many frames by the production frame pass
+// and by the plain pair loops, compared bit for bit after every frame, with balls added, removed,
+// cleared and moved and parameters changed in between; and the pile of balls that the control
+// window's defaults make, from its fall to its settled heap.
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 
-#include "BenchScenes.h"
-#include "SceneWorlds.h"
+#include "TwoWorlds.h"
+#include "Worlds.h"
 
 using namespace BallEngine;
 using namespace EngineTesting;
@@ -29,7 +28,7 @@ constexpr int MoreBalls = 80;
 constexpr int PileBalls = 300;
 constexpr int PileFrames = 800;
 #else
-// Sanitizer and debug builds: a shorter run of the same kinds of scenes.
+// Sanitizer and debug builds: a shorter run of the same kinds of worlds.
 constexpr int Frames = 100;
 constexpr int FewestBalls = 30;
 constexpr int MoreBalls = 60;
@@ -46,14 +45,8 @@ enum class TKind {
     Mixed,    // a few very large balls among small ones
 };
 
-// Which pass is compared with the plain loops: the production pass, or the hand-over
-// pass driven as it comes, always through its index, or handing over to the pair loop
-// early and at varying points.
-enum class TDrive { Production, AsItComes, IndexOnly, EarlyHandover, Varying };
-
-struct TScene {
+struct TRandomWorld {
     TKind Kind;
-    TDrive Drive;
     std::uint64_t Seed;
 };
 
@@ -75,23 +68,7 @@ std::string KindName(TKind Kind) {
     return "";
 }
 
-std::string DriveName(TDrive Drive) {
-    switch (Drive) {
-        case TDrive::Production:
-            return "Production";
-        case TDrive::AsItComes:
-            return "HandOverAsItComes";
-        case TDrive::IndexOnly:
-            return "HandOverIndexOnly";
-        case TDrive::EarlyHandover:
-            return "HandOverEarly";
-        case TDrive::Varying:
-            return "HandOverVarying";
-    }
-    return "";
-}
-
-// Draws of its own, so that scenes do not depend on the library's distributions.
+// Draws of its own, so that worlds do not depend on the library's distributions.
 class TDraws {
 public:
     explicit TDraws(std::uint64_t Seed) : Engine(Seed) {}
@@ -113,7 +90,7 @@ const double OddValues[] = {QuietNaN, NegativeNaN, PayloadNaN, Inf,     -Inf, 0.
 const double OddRadii[] = {QuietNaN, PayloadNaN, Inf, -Inf, 0.0, -0.0, -0.2, 6, 5, 1e300, 1e-310};
 const double OddOffsets[] = {0.05, 0.0, -0.0, -0.05, 1e300, -1e300, QuietNaN, Inf, -Inf, 3, 1e-300};
 
-class DifferentialTest : public TwoWorldsTest, public ::testing::WithParamInterface<TScene> {
+class DifferentialTest : public TwoWorldsTest, public ::testing::WithParamInterface<TRandomWorld> {
 protected:
     void AddRandomBall(TDraws& Draw, TKind Kind) {
         double Radius = 0.05, X = 0, Y = 0, SpeedX = 0, SpeedY = 0;
@@ -192,26 +169,6 @@ protected:
         }
     }
 
-    void ApplyDrive(TDraws& Draw, TDrive Drive) {
-        switch (Drive) {
-            case TDrive::Production:
-            case TDrive::AsItComes:
-                HandOverTuning = {};
-                break;
-            case TDrive::IndexOnly:
-                HandOverTuning = {.WorkRatio = Inf, .MinBalls = 2};
-                break;
-            case TDrive::EarlyHandover:
-                HandOverTuning = {.WorkRatio = 0.002, .MinBalls = 2};
-                break;
-            case TDrive::Varying: {
-                const double Ratios[] = {0, 1e-4, 0.003, 0.01, 0.05, 0.5, Inf};
-                HandOverTuning = {.WorkRatio = Draw.Pick(Ratios), .MinBalls = 2};
-                break;
-            }
-        }
-    }
-
     void ChangeBetweenFrames(TDraws& Draw, TKind Kind) {
         if (Draw.Chance(0.08)) {
             for (int Added = Draw.Below(4); Added >= 0; --Added) {
@@ -258,55 +215,49 @@ protected:
             (Field == 0 ? Ball->X : Field == 1 ? Ball->Y : Ball->Radius) = Value;
         });
     }
-
-    const TPasses& PassesOf(TDrive Drive) const {
-        return Drive == TDrive::Production ? ProductionPasses : HandOverPasses;
-    }
 };
 
 TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
-    const TScene& Scene = GetParam();
-    TDraws Draw(Scene.Seed);
-    if (Scene.Kind == TKind::Odd) {
-        ChangeParameter(Draw, Scene.Kind);
-        ChangeParameter(Draw, Scene.Kind);
+    const TRandomWorld& World = GetParam();
+    TDraws Draw(World.Seed);
+    if (World.Kind == TKind::Odd) {
+        ChangeParameter(Draw, World.Kind);
+        ChangeParameter(Draw, World.Kind);
     }
     const int Start = FewestBalls + Draw.Below(MoreBalls);
     for (int Added = 0; Added < Start; ++Added) {
-        AddRandomBall(Draw, Scene.Kind);
+        AddRandomBall(Draw, World.Kind);
     }
     for (int Frame = 0; Frame < Frames; ++Frame) {
-        ApplyDrive(Draw, Scene.Drive);
         if (Draw.Chance(0.03)) {
-            RunPass(Production, Literal, PassesOf(Scene.Drive));
+            RunPass(Production, Literal);
             const std::string Found = Difference(Production, Literal);
             ASSERT_TRUE(Found.empty()) << "standalone pass before frame " << Frame << ": " << Found;
         }
-        RunFrame(Production, Literal, PassesOf(Scene.Drive));
+        RunFrame(Production, Literal);
         const std::string Found = Difference(Production, Literal);
         ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
-        ChangeBetweenFrames(Draw, Scene.Kind);
+        ChangeBetweenFrames(Draw, World.Kind);
     }
 }
 
-std::vector<TScene> Scenes() {
-    std::vector<TScene> All;
+std::vector<TRandomWorld> RandomWorlds() {
+    std::vector<TRandomWorld> All;
     const TKind Kinds[] = {TKind::Sparse,  TKind::Crowded, TKind::Dense,
                            TKind::Aligned, TKind::Odd,     TKind::Mixed};
-    const TDrive Drives[] = {TDrive::Production, TDrive::Production,    TDrive::AsItComes,
-                             TDrive::IndexOnly,  TDrive::EarlyHandover, TDrive::Varying};
+    // Two seeds of each kind, six apart from one kind to the next.
     std::uint64_t Seed = 20261221;
     for (const TKind Kind : Kinds) {
-        for (const TDrive Drive : Drives) {
-            All.push_back({Kind, Drive, Seed++});
-        }
+        All.push_back({Kind, Seed});
+        All.push_back({Kind, Seed + 1});
+        Seed += 6;
     }
     return All;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(Scenes()),
+INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(RandomWorlds()),
                          [](const auto& Info) {
-                             return KindName(Info.param.Kind) + DriveName(Info.param.Drive) +
+                             return KindName(Info.param.Kind) + "Production" +
                                     std::to_string(Info.param.Seed);
                          });
 
@@ -326,13 +277,10 @@ class PileTest : public TwoWorldsTest, public ::testing::WithParamInterface<TPil
 
 TEST_P(PileTest, SettlingFramesMatchThePlainLoopsBitForBit) {
     const TPile& Pile = GetParam();
-    BenchScenes::MakePile(
-        Pile.Balls,
-        [this](std::int32_t Polygons, double Radius, double Weight, double ColorR, double ColorG,
-               double ColorB, double X, double Y, double SpeedX, double SpeedY) {
-            AddToBoth(Polygons, Radius, Weight, ColorR, ColorG, ColorB, X, Y, SpeedX, SpeedY);
-        },
-        Pile.Radius);
+    for (const Worlds::TNewBall& Ball : Worlds::PileBalls(Pile.Balls, Pile.Radius)) {
+        AddToBoth(Ball.Polygons, Ball.Radius, Ball.Weight, Ball.ColorR, Ball.ColorG, Ball.ColorB,
+                  Ball.X, Ball.Y, Ball.SpeedX, Ball.SpeedY);
+    }
     std::int32_t Contacts = 0;
     for (int Frame = 0; Frame < Pile.Frames; ++Frame) {
         const std::int32_t Before = Production.Count;

@@ -26,7 +26,7 @@ inline void RestoreEngineState() {
     CollisionCount = 0;
 }
 
-// A ball's values as AddBall takes them, for building scenes in tables.
+// A ball's values as AddBall takes them, for building worlds in tables.
 struct TBallValues {
     double Radius = 0.1;
     double X = 0;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FrameHook.h"
-#include "SceneWorlds.h"
 #include "Snapshot.h"
+#include "TwoWorlds.h"
 
 using namespace BallEngine;
 using namespace EngineTesting;
@@ -25,16 +25,16 @@ void TestHook() {
     }
 }
 
-enum class TSceneKind {
+enum class TWorldKind {
     Sparse,  // small balls over the box: the index's own passes
     Pile,    // every ball on one point, no nudge: every pair touches in every pass
 };
 
-void AddScene(TSceneKind Kind, int Count, std::uint64_t Seed) {
+void AddWorld(TWorldKind Kind, int Count, std::uint64_t Seed) {
     std::mt19937_64 Engine(Seed);
     std::uniform_real_distribution<double> Unit(0, 1);
     for (int Index = 0; Index < Count; ++Index) {
-        if (Kind == TSceneKind::Sparse) {
+        if (Kind == TWorldKind::Sparse) {
             Add({0.05 + 0.1 * Unit(Engine), 9 * Unit(Engine) - 4.5, 9 * Unit(Engine) - 4.5,
                  0.1 * Unit(Engine) - 0.05, 0.1 * Unit(Engine) - 0.05, 0.5 + Unit(Engine)});
         } else {
@@ -42,17 +42,17 @@ void AddScene(TSceneKind Kind, int Count, std::uint64_t Seed) {
                  0.5 + Unit(Engine)});
         }
     }
-    if (Kind == TSceneKind::Pile) {
+    if (Kind == TWorldKind::Pile) {
         OffsetX = 0;
         OffsetY = 0;
     }
 }
 
-// Builds the same scene in both worlds.
-void BuildBoth(TWorld& Production, TWorld& Literal, TSceneKind Kind, int Count) {
+// Builds the same balls in both copies.
+void BuildBoth(TWorld& Production, TWorld& Literal, TWorldKind Kind, int Count) {
     for (TWorld* World : {&Production, &Literal}) {
         World->Enter();
-        AddScene(Kind, Count, 99);
+        AddWorld(Kind, Count, 99);
         World->Leave();
     }
 }
@@ -73,8 +73,8 @@ protected:
 };
 
 TEST_F(FrameHookTest, AHookThatOnlyLooksChangesNoBitOfAnyFrame) {
-    for (const TSceneKind Kind : {TSceneKind::Sparse, TSceneKind::Pile}) {
-        SCOPED_TRACE(Kind == TSceneKind::Sparse ? "sparse" : "pile");
+    for (const TWorldKind Kind : {TWorldKind::Sparse, TWorldKind::Pile}) {
+        SCOPED_TRACE(Kind == TWorldKind::Sparse ? "sparse" : "pile");
         BuildBoth(Production, Literal, Kind, 80);
         HookCalls = 0;
         for (int Frame = 0; Frame < 20; ++Frame) {
@@ -92,7 +92,7 @@ TEST_F(FrameHookTest, AHookThatOnlyLooksChangesNoBitOfAnyFrame) {
 // last, as a share of the calls a whole frame makes.
 struct TAbandonCase {
     const char* Name;
-    TSceneKind Kind;
+    TWorldKind Kind;
     double Share;
 };
 
@@ -101,7 +101,7 @@ class AbandonedFrame : public FrameHookTest, public testing::WithParamInterface<
 TEST_P(AbandonedFrame, IsUndoneExactlyAndTheNextFrameIsAsThePlainLoopsGiveIt) {
     const TAbandonCase& Case = GetParam();
     // Enough balls for several hook calls in a frame.
-    BuildBoth(Production, Literal, Case.Kind, Case.Kind == TSceneKind::Sparse ? 400 : 60);
+    BuildBoth(Production, Literal, Case.Kind, Case.Kind == TWorldKind::Sparse ? 400 : 60);
     // A few frames first, so that the balls are under way and the index has a past.
     for (int Frame = 0; Frame < 5; ++Frame) {
         RunFrame(Production, Literal);
@@ -150,12 +150,12 @@ TEST_P(AbandonedFrame, IsUndoneExactlyAndTheNextFrameIsAsThePlainLoopsGiveIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, AbandonedFrame,
-                         testing::Values(TAbandonCase{"SparseFirstCall", TSceneKind::Sparse, 0},
-                                         TAbandonCase{"SparseMiddle", TSceneKind::Sparse, 0.5},
-                                         TAbandonCase{"SparseLastCall", TSceneKind::Sparse, 1},
-                                         TAbandonCase{"PileFirstCall", TSceneKind::Pile, 0},
-                                         TAbandonCase{"PileMiddle", TSceneKind::Pile, 0.5},
-                                         TAbandonCase{"PileLastCall", TSceneKind::Pile, 1}),
+                         testing::Values(TAbandonCase{"SparseFirstCall", TWorldKind::Sparse, 0},
+                                         TAbandonCase{"SparseMiddle", TWorldKind::Sparse, 0.5},
+                                         TAbandonCase{"SparseLastCall", TWorldKind::Sparse, 1},
+                                         TAbandonCase{"PileFirstCall", TWorldKind::Pile, 0},
+                                         TAbandonCase{"PileMiddle", TWorldKind::Pile, 0.5},
+                                         TAbandonCase{"PileLastCall", TWorldKind::Pile, 1}),
                          [](const testing::TestParamInfo<TAbandonCase>& Info) {
                              return std::string(Info.param.Name);
                          });

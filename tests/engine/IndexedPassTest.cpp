@@ -1,7 +1,6 @@
-// Small hand-made scenes at the edges of the contact index, each run by the production
-// passes (and the hand-over passes kept for comparison) and by the plain pair loops and
-// compared bit for bit: pairs that come into contact behind or ahead of the walk,
-// hand-over to the pair loop at any point, balls that cannot be placed in the grid,
+// Small hand-made worlds at the edges of the contact index, each run by the production
+// passes and by the plain pair loops and compared bit for bit: pairs that come into
+// contact behind or ahead of the walk, balls that cannot be placed in the grid,
 // exact touches on cell borders, crowded cells, and distances at the border of the
 // contact test.
 #include <cmath>
@@ -9,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "SceneWorlds.h"
+#include "TwoWorlds.h"
 
 using namespace BallEngine;
 using namespace EngineTesting;
@@ -19,7 +18,7 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-struct TSceneCase {
+struct TWorldCase {
     std::string Name;
     std::vector<TBallValues> Balls;  // oldest first
     double OffsetX = 0.05;
@@ -30,11 +29,11 @@ struct TSceneCase {
 };
 
 // Cases are shown by their name; the test name already carries it.
-void PrintTo(const TSceneCase& Case, std::ostream* Out) {
+void PrintTo(const TWorldCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-const TSceneCase SceneCases[] = {
+const TWorldCase WorldCases[] = {
     // The nudge of the pair (0, 2) creates (0, 1), behind the walk, and (2, 3), ahead.
     {"ContactsCreatedBehindAndAheadOfTheWalk",
      {{.Radius = 0.3, .X = 1.2},
@@ -138,73 +137,39 @@ const TSceneCase SceneCases[] = {
      0},
 };
 
-// Which passes a case runs through: the production passes, and the hand-over passes as
-// they come, always through the index, and handing over after each possible amount of
-// bookkeeping.
-struct TDrive {
-    const TPasses* Passes;
-    THandOverTuning Tuning;
-};
-const TDrive Drives[] = {
-    {&ProductionPasses, {}},
-    {&HandOverPasses, {}},
-    {&HandOverPasses, {.WorkRatio = Inf, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 0, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 0.3, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 1, .MinBalls = 2}},
-    {&HandOverPasses, {.WorkRatio = 3, .MinBalls = 2}},
-};
-
-std::string DriveName(const TDrive& Drive) {
-    if (Drive.Passes == &ProductionPasses) {
-        return "production";
-    }
-    return "hand-over at ratio " + std::to_string(Drive.Tuning.WorkRatio);
-}
-
-class IndexedPassTest : public TwoWorldsTest, public ::testing::WithParamInterface<TSceneCase> {};
+class IndexedPassTest : public TwoWorldsTest, public ::testing::WithParamInterface<TWorldCase> {};
 
 TEST_P(IndexedPassTest, FramesMatchThePlainLoops) {
-    const TSceneCase& Case = GetParam();
-    for (const TDrive& Drive : Drives) {
-        HandOverTuning = Drive.Tuning;
-        OffsetX = Case.OffsetX;
-        OffsetY = Case.OffsetY;
-        Gravity = Case.Gravity;
-        ExtendedPhysics = Case.ExtendedPhysics;
-        for (const TBallValues& Ball : Case.Balls) {
-            AddToBoth(Ball);
-        }
-        for (int Frame = 0; Frame < Case.Frames; ++Frame) {
-            RunFrame(Production, Literal, *Drive.Passes);
-            const std::string Found = Difference(Production, Literal);
-            ASSERT_TRUE(Found.empty()) << DriveName(Drive) << " frame " << Frame << ": " << Found;
-        }
-        Production.Free();
-        Literal.Free();
+    const TWorldCase& Case = GetParam();
+    OffsetX = Case.OffsetX;
+    OffsetY = Case.OffsetY;
+    Gravity = Case.Gravity;
+    ExtendedPhysics = Case.ExtendedPhysics;
+    for (const TBallValues& Ball : Case.Balls) {
+        AddToBoth(Ball);
+    }
+    for (int Frame = 0; Frame < Case.Frames; ++Frame) {
+        RunFrame(Production, Literal);
+        const std::string Found = Difference(Production, Literal);
+        ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
     }
 }
 
 TEST_P(IndexedPassTest, StandalonePassesMatchThePlainLoop) {
-    const TSceneCase& Case = GetParam();
-    for (const TDrive& Drive : Drives) {
-        HandOverTuning = Drive.Tuning;
-        OffsetX = Case.OffsetX;
-        OffsetY = Case.OffsetY;
-        for (const TBallValues& Ball : Case.Balls) {
-            AddToBoth(Ball);
-        }
-        for (int Pass = 0; Pass < 5; ++Pass) {
-            RunPass(Production, Literal, *Drive.Passes);
-            const std::string Found = Difference(Production, Literal);
-            ASSERT_TRUE(Found.empty()) << DriveName(Drive) << " pass " << Pass << ": " << Found;
-        }
-        Production.Free();
-        Literal.Free();
+    const TWorldCase& Case = GetParam();
+    OffsetX = Case.OffsetX;
+    OffsetY = Case.OffsetY;
+    for (const TBallValues& Ball : Case.Balls) {
+        AddToBoth(Ball);
+    }
+    for (int Pass = 0; Pass < 5; ++Pass) {
+        RunPass(Production, Literal);
+        const std::string Found = Difference(Production, Literal);
+        ASSERT_TRUE(Found.empty()) << "pass " << Pass << ": " << Found;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, IndexedPassTest, ::testing::ValuesIn(SceneCases),
+INSTANTIATE_TEST_SUITE_P(Worlds, IndexedPassTest, ::testing::ValuesIn(WorldCases),
                          [](const auto& Info) { return Info.param.Name; });
 
 // The first pass of a frame resolves a contact that the newest ball's nudge creates

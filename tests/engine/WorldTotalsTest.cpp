@@ -1,4 +1,4 @@
-// The totals over the list: energies and momentum by hand for small scenes, and the
+// The totals over the list: energies and momentum by hand for small worlds, and the
 // contact difference across the counter's wrap-around.
 #include "WorldTotals.h"
 

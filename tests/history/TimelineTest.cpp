@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "BallEngine.h"
-#include "BenchScenes.h"
 #include "EngineFixture.h"
-#include "GlBinding.h"
 #include "Timeline.h"
+#include "Worlds.h"
 
 namespace {
 
@@ -30,19 +29,18 @@ enum class TWorldKind { Sparse, Dense, Pile };
 void MakeWorld(TWorldKind Kind) {
     switch (Kind) {
         case TWorldKind::Sparse:
-            BenchScenes::AddRandomBalls(300, 0.01, 0.05);
+            Worlds::StartWith(Worlds::RandomBalls(300, 0.01, 0.05));
             break;
         case TWorldKind::Dense:
-            BenchScenes::AddRandomBalls(80, 0.3, 0.6);
+            Worlds::StartWith(Worlds::RandomBalls(80, 0.3, 0.6));
             break;
         case TWorldKind::Pile:
-            BenchScenes::AddPileBalls(300);
+            Worlds::StartWith(Worlds::PileBalls(300));
             break;
     }
 }
 
 bool AdvanceSilently() {
-    GlBinding::TStubScope NothingDrawn;
     BallEngine::AdvanceAndDrawBalls();
     return true;
 }

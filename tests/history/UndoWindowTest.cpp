@@ -10,14 +10,13 @@
 #include <QUndoStack>
 
 #include "BallEngine.h"
-#include "BenchScenes.h"
 #include "ControlWindowFixture.h"
-#include "GlBinding.h"
 #include "Shell.h"
 #include "Timeline.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "WorldUndo.h"
+#include "Worlds.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ protected:
 // Clear and Ctrl+Z: every ball comes back, in the same order with the same bits, at
 // the frame it was cleared; Ctrl+Y clears again.
 TEST_F(UndoTest, ClearThenCtrlZRestoresEveryBallBitForBit) {
-    BenchScenes::MakePile(300, BallEngine::AddBall);
+    Worlds::AddBalls(Worlds::PileBalls(300));
     Frames(30);
     const TWorldState Before = TWorldState::Capture();
     Click(Form2->Button5);
@@ -116,12 +115,12 @@ TEST_F(UndoTest, UndoGoesToJustBeforeTheChangeAndRedoToJustAfter) {
     EXPECT_FALSE(UndoStack().canRedo());
     const TWorldState WentOn = TWorldState::Capture();
     BeforeCreate.Apply();
-    {
-        GlBinding::TStubScope NothingDrawn;
-        for (int Frame = 0; Frame < 3; ++Frame) {
-            BallEngine::AdvanceAndDrawBalls();
-        }
+    const BallEngine::TBallDrawer Drawer = BallEngine::BallDrawerSet();
+    BallEngine::SetBallDrawer(nullptr);
+    for (int Frame = 0; Frame < 3; ++Frame) {
+        BallEngine::AdvanceAndDrawBalls();
     }
+    BallEngine::SetBallDrawer(Drawer);
     EXPECT_TRUE(WentOn == TWorldState::Capture());
 }
 

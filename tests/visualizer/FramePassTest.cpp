@@ -1,9 +1,11 @@
-// The GL calls of the frame pass and of the ball drawing, read from a recording table.
+// The GL calls of the frame pass and of the ball drawing, with the visualizer's sphere as
+// the drawer, read from a recording table.
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "BallEngine.h"
+#include "BallSphere.h"
 #include "GlRecorder.h"
 #include "Spheres.h"
 
@@ -18,6 +20,7 @@ namespace {
 class FramePass : public testing::Test {
 protected:
     void SetUp() override {
+        SetBallDrawer(DrawBallSphere);
         ClearBalls();
         Gravity = 0;
         WireMode = false;
@@ -30,6 +33,7 @@ protected:
         WireMode = false;
         CollisionCount = 0;
         Spheres::SphereQuadric = nullptr;
+        SetBallDrawer(nullptr);
     }
     // A ball far from every wall and every other ball unless placed so.
     static void Add(double X, double Y, double SpeedX = 0, double SpeedY = 0, double Radius = 0.5,

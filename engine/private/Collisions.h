@@ -1,4 +1,5 @@
-// The pieces of the collision pass, shared by the pass and its faster frame-pass form.
+// The contact rule that every collision pass applies to a pair of balls: the indexed
+// passes and the plain loops.
 #pragma once
 
 #include "BallEngine.h"

@@ -59,55 +59,59 @@ public:
     void BallMoved(std::int32_t Position);
 
 private:
-    static constexpr std::int32_t Inert = -1;  // can touch no ball
-    static constexpr std::int32_t Large = -2;  // tested against every ball
+    // Where a ball is kept, its home: a cell of the grid (0 or more), or one of these.
+    static constexpr std::int32_t Inert = -1;  // nowhere: it can touch no ball
+    static constexpr std::int32_t Large = -2;  // among the large balls, tested against all
 
     bool HoldsList() const;
     void ChooseGrid();
     std::int32_t CellFor(double X, double Y) const;
-    void Copy(std::int32_t Position);
+    void TakeDisc(std::int32_t Position);
     void Place(std::int32_t Position);
     void Unplace(std::int32_t Position);
     void Refresh(std::int32_t Position);
     void FindContacts(std::int32_t Position, std::int32_t Limit);
-    void Follow(std::int32_t Position, std::int32_t Class);
-    void Anchor(std::int32_t Position, std::int32_t Class);
+    void Follow(std::int32_t Position, std::int32_t Home);
+    void Anchor(std::int32_t Position, std::int32_t Home);
     bool Drifted(std::int32_t Position) const;
     void FindNear(std::int32_t Position);
+    template <typename TChanged>
+    void WriteFound(std::vector<std::vector<std::int32_t>>& Lists, std::int32_t Position,
+                    TChanged&& Changed);
     void WriteNear(std::int32_t Position);
     void WriteContacts(std::int32_t Position);
-    void UpdateRow(std::int32_t Position);
+    void UpdateTouchingOlder(std::int32_t Position);
 
     std::vector<TBall*> Balls;  // by list position, newest first
 
-    // What the index keeps of a ball: copies of its centre and radius, always the
+    // A ball's disc as the index keeps it: copies of its centre and radius, always the
     // ball's own bits, so that the contact test can run on them.
-    struct TCopy {
+    struct TDisc {
         double X;
         double Y;
         double Radius;
     };
-    // A ball's place: its copy, its class (a cell, Inert or Large) and its slot there.
+    // A ball's place: its disc, its home (a cell, Inert or Large) and its slot there.
     struct TEntry {
-        TCopy Copy;
-        std::int32_t Class;
+        TDisc Disc;
+        std::int32_t Home;
         std::int32_t Slot;
     };
-    // A cell holds copies of its balls side by side, so that a neighbour scan reads
+    // A cell holds the discs of its balls side by side, so that a neighbour scan reads
     // them in a row: the first few in the grid itself, the others in a list of the cell.
     struct TMember {
-        TCopy Copy;
+        TDisc Disc;
         std::int32_t Position;
     };
     static constexpr std::int32_t InCell = 3;
     struct TCell {
         TMember Members[InCell];
     };
-    static bool Touch(const TCopy& A, const TCopy& B);
-    static bool AreNear(const TCopy& A, const TCopy& B, double Skin);
-    std::int32_t ClassOf(const TCopy& Ball) const;
+    static bool Touch(const TDisc& A, const TDisc& B);
+    static bool AreNear(const TDisc& A, const TDisc& B, double Skin);
+    std::int32_t HomeOf(const TDisc& Ball) const;
     TMember& MemberAt(std::int32_t Cell, std::int32_t Slot);
-    std::int32_t* TestMembers(const TCopy& Copy, const TMember* Members, std::int32_t Number,
+    std::int32_t* TestMembers(const TDisc& Disc, const TMember* Members, std::int32_t Number,
                               std::int32_t Position, std::int32_t* Out) const;
     TMember AnchorMember(std::int32_t Position) const;
     // Out after Scan(members, number, Out) over the members of the cells around Cell.
@@ -141,8 +145,8 @@ private:
 
     // For each ball, the positions of the balls it touches, in list order.
     std::vector<std::vector<std::int32_t>> Touching;
-    // Balls touching an older ball.
-    TRowSet Rows;
+    // The balls touching an older ball: the rows of Touching that a pass walks.
+    TRowSet TouchingOlder;
 
     // Scratch: the contacts of the ball being re-tested, FoundCount of them.
     std::vector<std::int32_t> Found;

@@ -1,6 +1,5 @@
-// Two copies of one scene, run side by side: one by the production passes (or the
-// hand-over passes kept for comparison), one by the plain pair loops, and compared bit
-// for bit.
+// Two copies of one world, run side by side: one by the production passes, one by the
+// plain pair loops, and compared bit for bit.
 #pragma once
 
 #include <bit>
@@ -12,10 +11,7 @@
 
 #include "BallEngine.h"
 #include "EngineFixture.h"
-#include "GlBinding.h"
-#include "HandOverPass.h"
 #include "LiteralPass.h"
-#include "Spheres.h"
 
 namespace EngineTesting {
 
@@ -26,7 +22,7 @@ struct TWorld {
     BallEngine::TBall* Cursor = nullptr;
     std::int32_t Balls = 0;
     std::int32_t Count = 0;
-    std::vector<std::uint64_t> Drawn;  // what DrawBall sent to GL, as bits
+    std::vector<std::uint64_t> Drawn;  // what the drawer was handed, as bits
 
     void Enter() const {
         BallEngine::BallHead = Head;
@@ -47,10 +43,11 @@ struct TWorld {
     }
 };
 
-// Records the drawing calls, so that both copies can be shown to draw the same.
+// Records what the frame pass hands the drawer, so that both copies can be shown to draw
+// the same: for each ball a begin mark (3), its centre (1), its colour (2), its radius,
+// polygons and wire mode (6) and an end mark (4), four words each.
 struct TDrawRecorder {
     static inline std::vector<std::uint64_t>* Sink = nullptr;
-    static inline int Quadric = 0;
 
     static void Put(std::uint64_t Tag, std::uint64_t A = 0, std::uint64_t B = 0,
                     std::uint64_t C = 0) {
@@ -58,33 +55,19 @@ struct TDrawRecorder {
             Sink->insert(Sink->end(), {Tag, A, B, C});
         }
     }
-    static std::uint64_t Bits(float Value) { return std::bit_cast<std::uint32_t>(Value); }
-    static void Translate(float X, float Y, float Z) { Put(1, Bits(X), Bits(Y), Bits(Z)); }
-    static void Color(float R, float G, float B) { Put(2, Bits(R), Bits(G), Bits(B)); }
-    static void Push() { Put(3); }
-    static void Pop() { Put(4); }
-    static GLUquadric* NewQuadric() { return reinterpret_cast<GLUquadric*>(&Quadric); }
-    static void Style(GLUquadric*, GlBinding::GLenum Mode) { Put(5, Mode); }
-    static void Sphere(GLUquadric*, double Radius, GlBinding::GLint Slices,
-                       GlBinding::GLint Stacks) {
-        Put(6, std::bit_cast<std::uint64_t>(Radius), static_cast<std::uint32_t>(Slices),
-            static_cast<std::uint32_t>(Stacks));
+    static std::uint64_t Bits(double Value) { return std::bit_cast<std::uint64_t>(Value); }
+    static void Draw(const BallEngine::TBall& Ball) {
+        Put(3);
+        Put(1, Bits(Ball.X), Bits(Ball.Y));
+        Put(2, Bits(Ball.ColorR), Bits(Ball.ColorG), Bits(Ball.ColorB));
+        Put(6, Bits(Ball.Radius), static_cast<std::uint32_t>(Ball.Polygons),
+            BallEngine::WireMode ? 1 : 0);
+        Put(4);
     }
 
-    static void Install() {
-        using GlBinding::Gl;
-        Gl.glTranslatef = Translate;
-        Gl.glColor3f = Color;
-        Gl.glPushMatrix = Push;
-        Gl.glPopMatrix = Pop;
-        Gl.gluNewQuadric = NewQuadric;
-        Gl.gluQuadricDrawStyle = Style;
-        Gl.gluQuadricNormals = Style;
-        Gl.gluSphere = Sphere;
-    }
+    static void Install() { BallEngine::SetBallDrawer(Draw); }
     static void Remove() {
-        GlBinding::ResetToStubs();
-        Spheres::SphereQuadric = nullptr;
+        BallEngine::SetBallDrawer(nullptr);
         Sink = nullptr;
     }
 };
@@ -162,25 +145,14 @@ inline std::string Difference(const TWorld& Production, const TWorld& Literal) {
     return {};
 }
 
-// The frame pass and the standalone collision pass that a copy is run by.
-struct TPasses {
-    void (*Frame)();
-    void (*Collisions)();
-};
-inline constexpr TPasses ProductionPasses{BallEngine::AdvanceAndDrawBalls,
-                                          BallEngine::ResolveCollisions};
-inline constexpr TPasses HandOverPasses{BallEngine::HandOverAdvanceAndDrawBalls,
-                                        BallEngine::HandOverResolveCollisions};
-
 // Runs one frame, or one standalone collision pass, in each copy.
-inline void RunFrame(TWorld& Production, TWorld& Literal,
-                     const TPasses& Passes = ProductionPasses) {
+inline void RunFrame(TWorld& Production, TWorld& Literal) {
     for (TWorld* World : {&Production, &Literal}) {
         World->Drawn.clear();
         TDrawRecorder::Sink = &World->Drawn;
         World->Enter();
         if (World == &Production) {
-            Passes.Frame();
+            BallEngine::AdvanceAndDrawBalls();
         } else {
             BallEngine::LiteralAdvanceAndDrawBalls();
         }
@@ -189,17 +161,17 @@ inline void RunFrame(TWorld& Production, TWorld& Literal,
     TDrawRecorder::Sink = nullptr;
 }
 
-inline void RunPass(TWorld& Production, TWorld& Literal, const TPasses& Passes = ProductionPasses) {
+inline void RunPass(TWorld& Production, TWorld& Literal) {
     Production.Enter();
-    Passes.Collisions();
+    BallEngine::ResolveCollisions();
     Production.Leave();
     Literal.Enter();
     BallEngine::LiteralResolveCollisions();
     Literal.Leave();
 }
 
-// A fixture holding the two copies; it frees both and puts back the GL table and the
-// hand-over index's tuning.
+// A fixture holding the two copies, drawn by the recorder; it frees both and takes the
+// recorder out.
 class TwoWorldsTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -210,7 +182,6 @@ protected:
         Production.Free();
         Literal.Free();
         TDrawRecorder::Remove();
-        BallEngine::HandOverTuning = {};
         EngineTest::TearDown();
     }
 
