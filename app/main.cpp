@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "Application.h"
+#include "BallFileActions.h"
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "MeasurementsSwitch.h"
-#include "SceneActions.h"
 #include "Shell.h"
 #include "Timeline.h"
 #include "Unit1.h"
@@ -33,8 +33,8 @@ int RunWindows(const CommandLine::TRequest& Request) {
     History::ProgramHistory().SetBudget(static_cast<std::size_t>(Request.HistoryMiB) << 20);
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
-    Scenes::InstallSceneActions(Form1);
-    Scenes::InstallSceneActions(Form2);
+    BallFiles::InstallBallFileActions(Form1);
+    BallFiles::InstallBallFileActions(Form2);
     if (Request.Paused) {
         Form1->SetPaused(true);
     }
@@ -43,7 +43,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
         Form1, std::initializer_list<QWidget*>{Form1, Form2});
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
-        Scenes::OpenWhenUp(Request.File);
+        BallFiles::OpenWhenUp(Request.File);
     }
     QApplication::exec();
     MeasurementsKey.reset();  // the windows go newest first

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "BallEngine.h"
+#include "BallFileWriter.h"
 #include "ProgressBar.h"
-#include "SceneFile.h"
 #include "Shell.h"
 #include "StatsFile.h"
 #include "WorldTotals.h"

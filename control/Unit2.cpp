@@ -1,10 +1,12 @@
 #include "Unit2.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 
 #include <cstdint>
 
 #include "BallEngine.h"
+#include "BallFileActions.h"
 #include "BallFileLoad.h"
 #include "ControlFont.h"
 #include "ControlWidgets.h"
@@ -76,6 +78,12 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
     setFixedSize(DesignedWidth, DesignedHeight);
     Shell::PlaceOnScreen(this, QPoint(DesignedLeft, DesignedTop), Shell::TFit::Move);
     Shell::Guarded([this] { FormCreate(); });
+    // Balls opened from either window show in the count as the load button's do.
+    BallFiles::SetAfterOpen([Window = QPointer<TForm2>(this)] {
+        if (Window != nullptr) {
+            Window->Label14Click();
+        }
+    });
     show();
 }
 
@@ -261,6 +269,6 @@ void TForm2::Button10Click() {
 }
 
 void TForm2::Button11Click() {
-    Files::LoadBallFile(QStringLiteral("Data.txt"), [this] { Label14Click(); });
+    BallFiles::LoadBallFile(QStringLiteral("Data.txt"), [this] { Label14Click(); });
     Label14Click();
 }

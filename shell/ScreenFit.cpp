@@ -91,8 +91,13 @@ public:
     }
 
 private:
+    // A frame that the window manager puts around the window only after the first moments
+    // (on a busy machine) is fitted too, once.
     void Refit() {
-        if (!Settled && !Fitting) {
+        const QMargins Border = BorderOf(Window);
+        const bool NewlyFramed = Border != KnownBorder;
+        KnownBorder = Border;
+        if ((!Settled || NewlyFramed) && !Fitting) {
             Fitting = true;
             FitWindow(Window, Fit);
             Fitting = false;
@@ -104,6 +109,7 @@ private:
     bool Shown = false;
     bool Settled = false;
     bool Fitting = false;
+    QMargins KnownBorder;
 };
 
 }  // namespace

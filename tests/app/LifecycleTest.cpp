@@ -2,46 +2,36 @@
 // either window as a window manager's close box would ends the program with code 0.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <chrono>
 #include <string>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string VisualizerTitle = "Визуализатор";
-const std::string ControlTitle = "Управляющее окно";
-
 enum class TClosedWindow { Control, Visualizer };
 
 // Starts the program, checks how its windows come up and closes one of them.
 void StartAndClose(TClosedWindow Closed) {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
-    XClient::TDisplay Display;
+    XClient::TRunningProgram Run;
+    XClient::TDisplay& Display = Run.Display;
     Display.RecordShowOrder();
-    XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
-
-    const auto Control = Display.WaitForWindow(ControlTitle, Program.Pid(), 30s);
-    const auto Visualizer = Display.WaitForWindow(VisualizerTitle, Program.Pid(), 30s);
-    ASSERT_TRUE(Control && Visualizer)
-        << "windows: " << Display.TopLevelWindows(Program.Pid()).size();
+    ASSERT_TRUE(Run.Start()) << "windows: " << Display.TopLevelWindows(Run.Pid()).size();
+    XClient::TProgram& Program = Run.Program();
 
     // The control window is shown first; the visualizer comes up after it, active.
     const auto Order = Display.ShowOrder();
     ASSERT_FALSE(Order.empty());
-    EXPECT_EQ(Order.front(), *Control);
-    EXPECT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s))
+    EXPECT_EQ(Order.front(), Run.Control);
+    EXPECT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(Run.Visualizer); }, 60s))
         << "focus is on window " << Display.FocusWindow();
 
-    Display.Close(Closed == TClosedWindow::Control ? *Control : *Visualizer);
+    Display.Close(Closed == TClosedWindow::Control ? Run.Control : Run.Visualizer);
     EXPECT_EQ(Program.WaitForExit(30s), 0);
-    EXPECT_FALSE(Display.FindWindow(ControlTitle, Program.Pid()));
-    EXPECT_FALSE(Display.FindWindow(VisualizerTitle, Program.Pid()));
+    EXPECT_FALSE(Display.FindWindow(XClient::ControlTitle, Program.Pid()));
+    EXPECT_FALSE(Display.FindWindow(XClient::VisualizerTitle, Program.Pid()));
 }
 
 TEST(Lifecycle, ClosingTheControlWindowEndsTheProgram) {

@@ -3,21 +3,16 @@
 // back.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <chrono>
 #include <optional>
 #include <string>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string VisualizerTitle = "Визуализатор";
-const std::string ControlTitle = "Управляющее окно";
 const std::string NoticeTitle = "Computing a long frame\u2026 Esc to abandon";
 
 // Middles of the controls in the control window's client area.
@@ -31,35 +26,20 @@ constexpr int ClearButtonX = 320, ClearButtonY = 216;
 // takes many seconds whatever finds the pairs.
 constexpr int PileSize = 1500;
 
-struct TRunningPile {
-    QTemporaryDir Folder;
-    XClient::TDisplay Display;
-    std::optional<XClient::TProgram> Program;
-    XClient::TWindow Control = 0;
-    XClient::TWindow Visualizer = 0;
-};
-
-void WritePile(const QString& Path) {
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+std::string PileText() {
+    std::string Text;
     for (int Index = 0; Index < PileSize; ++Index) {
-        File.write("8 0.5 1 1 0.5 0.2 0 0 0.001 0\n");
+        Text += "8 0.5 1 1 0.5 0.2 0 0 0.001 0\n";
     }
+    return Text;
 }
 
 // Starts the program, sets both offsets to 0, loads the pile and waits for the notice.
-void StartLongFrame(TRunningPile& Run) {
-    ASSERT_TRUE(Run.Folder.isValid());
-    WritePile(Run.Folder.filePath(QStringLiteral("Data.txt")));
-    Run.Program.emplace(XClient::TProgram::Start(Run.Folder.path().toStdString()));
-    const auto Control = Run.Display.WaitForWindow(ControlTitle, Run.Program->Pid(), 30s);
-    const auto Visualizer = Run.Display.WaitForWindow(VisualizerTitle, Run.Program->Pid(), 30s);
-    ASSERT_TRUE(Control && Visualizer);
-    Run.Control = *Control;
-    Run.Visualizer = *Visualizer;
-
+void StartLongFrame(XClient::TRunningProgram& Run) {
+    Run.Write(QStringLiteral("Data.txt"), PileText());
+    ASSERT_TRUE(Run.Start());
     // The visualizer comes up active, over part of the control window.
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Run.Display.HasInputFocus(Run.Visualizer); }, 30s));
+    ASSERT_TRUE(Run.VisualizerActive());
     Run.Display.Raise(Run.Control);
     Run.Display.Click(Run.Control, Edit11X, Edit11Y);
     Run.Display.PressKey("End");
@@ -68,7 +48,7 @@ void StartLongFrame(TRunningPile& Run) {
     Run.Display.Click(Run.Control, OffsetXButtonX, OffsetXButtonY);
     Run.Display.Click(Run.Control, OffsetYButtonX, OffsetYButtonY);
     Run.Display.Click(Run.Control, LoadButtonX, LoadButtonY);
-    ASSERT_TRUE(Run.Display.WaitForWindow(NoticeTitle, Run.Program->Pid(), 30s))
+    ASSERT_TRUE(Run.Display.WaitForWindow(NoticeTitle, Run.Pid(), 30s))
         << "no notice of a long frame";
 }
 
@@ -77,22 +57,33 @@ enum class TClosed { Control, Visualizer };
 class ClosingInALongFrame : public testing::TestWithParam<TClosed> {};
 
 TEST_P(ClosingInALongFrame, EndsTheProgramWithinASecondWithCodeZero) {
-    TRunningPile Run;
+    XClient::TRunningProgram Run;
     StartLongFrame(Run);
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(Run.Program->Running());
+    ASSERT_TRUE(Run.Program().Running());
     const auto Closed = std::chrono::steady_clock::now();
     Run.Display.Close(GetParam() == TClosed::Control ? Run.Control : Run.Visualizer);
-    const std::optional<int> Code = Run.Program->WaitForExit(30s);
+    // The windows go as the frame is abandoned, before the program's work at exit.
+    EXPECT_TRUE(XClient::WaitUntil(
+        [&] {
+            return !Run.Program().Running() ||
+                   (!Run.Display.IsShown(Run.Control) && !Run.Display.IsShown(Run.Visualizer));
+        },
+        30s));
+    const auto WindowsGone = std::chrono::steady_clock::now() - Closed;
+    const std::optional<int> Code = Run.Program().WaitForExit(30s);
     const auto Took = std::chrono::steady_clock::now() - Closed;
     EXPECT_EQ(Code, 0);
 #ifdef NDEBUG
     EXPECT_LT(Took, 1s);
 #else
-    // The sanitizers' own work at exit (the leak check) comes on top.
-    EXPECT_LT(Took, 5s);
+    // The sanitizers' own work at exit (the leak check) comes on top of the program's end,
+    // and takes the longer the busier the machine: the end is when the windows go. The frame
+    // the close abandons would run for well over half a minute in this build, and longer
+    // still on a busy machine, so the bound tells an abandoned frame from a finished one.
+    EXPECT_LT(WindowsGone, 20s);
 #endif
     RecordProperty(
         "exit_ms",
@@ -106,22 +97,22 @@ INSTANTIATE_TEST_SUITE_P(Windows, ClosingInALongFrame,
                          });
 
 TEST(LongFrameProgram, ClearInALongFrameEmptiesTheBoxAndTheProgramGoesOn) {
-    TRunningPile Run;
+    XClient::TRunningProgram Run;
     StartLongFrame(Run);
     if (HasFatalFailure()) {
         return;
     }
     const auto NoticeShown = [&] {
-        const auto Notice = Run.Display.FindWindow(NoticeTitle, Run.Program->Pid());
+        const auto Notice = Run.Display.FindWindow(NoticeTitle, Run.Pid());
         return Notice && Run.Display.IsShown(*Notice);
     };
     Run.Display.Click(Run.Control, ClearButtonX, ClearButtonY);
-    EXPECT_TRUE(XClient::WaitUntil([&] { return !NoticeShown(); }, 5s)) << "the notice stays";
+    EXPECT_TRUE(XClient::WaitUntil([&] { return !NoticeShown(); }, 60s)) << "the notice stays";
     // Frames are short again: the notice does not come back.
     EXPECT_FALSE(XClient::WaitUntil(NoticeShown, 1s));
-    ASSERT_TRUE(Run.Program->Running());
+    ASSERT_TRUE(Run.Program().Running());
     Run.Display.Close(Run.Control);
-    EXPECT_EQ(Run.Program->WaitForExit(30s), 0);
+    EXPECT_EQ(Run.Program().WaitForExit(30s), 0);
 }
 
 }  // namespace

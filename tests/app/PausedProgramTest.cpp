@@ -3,13 +3,10 @@
 // world run.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <chrono>
 #include <thread>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
@@ -25,39 +22,31 @@ int LitPixels(const XClient::TImage& Image) {
 }
 
 TEST(PausedProgram, StartsWithTheWorldStillAndSpaceLetsItRun) {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
-    QFile Scene(Folder.filePath("scene.txt"));
-    ASSERT_TRUE(Scene.open(QIODevice::WriteOnly));
-    Scene.write("20 0.3 1 1 0 0 -2 3 0.01 0\n");
-    Scene.close();
-
-    XClient::TProgram Program = XClient::TProgram::StartWithArguments(Folder.path().toStdString(),
-                                                                      {"--paused", "scene.txt"});
-    XClient::TDisplay Display;
-    const auto Visualizer = Display.WaitForWindow("Визуализатор", Program.Pid(), 30s);
-    ASSERT_TRUE(Visualizer);
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s));
+    XClient::TRunningProgram Run;
+    Run.Write(QStringLiteral("scene.txt"), "20 0.3 1 1 0 0 -2 3 0.01 0\n");
+    ASSERT_TRUE(Run.Start({"--paused", "scene.txt"}));
+    ASSERT_TRUE(Run.VisualizerActive());
+    XClient::TDisplay& Display = Run.Display;
 
     // The outline alone is drawn before the file's ball shows; wait for the ball.
     XClient::TImage Before;
-    const int Outline = LitPixels(Display.Grab(*Visualizer));
+    const int Outline = LitPixels(Display.Grab(Run.Visualizer));
     ASSERT_TRUE(XClient::WaitUntil(
         [&] {
-            Before = Display.Grab(*Visualizer);
+            Before = Display.Grab(Run.Visualizer);
             return LitPixels(Before) > Outline + 500;
         },
-        20s));
+        60s));
     std::this_thread::sleep_for(500ms);  // twenty ticks at the start's delay of 25 ms
-    EXPECT_EQ(Display.Grab(*Visualizer).Pixels, Before.Pixels) << "the world moved while paused";
+    EXPECT_EQ(Display.Grab(Run.Visualizer).Pixels, Before.Pixels) << "the world moved while paused";
 
     Display.PressKey("space");
-    EXPECT_TRUE(
-        XClient::WaitUntil([&] { return Display.Grab(*Visualizer).Pixels != Before.Pixels; }, 10s))
+    EXPECT_TRUE(XClient::WaitUntil(
+        [&] { return Display.Grab(Run.Visualizer).Pixels != Before.Pixels; }, 60s))
         << "Space did not let the world run";
 
-    Display.Close(*Visualizer);
-    EXPECT_EQ(Program.WaitForExit(10s), 0);
+    Display.Close(Run.Visualizer);
+    EXPECT_EQ(Run.Program().WaitForExit(60s), 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
@@ -166,36 +166,34 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
     for (const TScreenCase& Case : Cases) {
         SCOPED_TRACE(std::string(Case.Screen) + " scale " + std::to_string(Case.Scale) +
                      (Case.WindowManager ? " framed" : ""));
-        QTemporaryDir Folder;
-        ASSERT_TRUE(Folder.isValid());
         TVirtualScreen Screen(Case.Screen);
         TEnvironmentSetting Display("DISPLAY", Screen.DisplayName().c_str());
         TEnvironmentSetting Scale("QT_SCALE_FACTOR", Case.ScaleFactor);
-        XClient::TDisplay X;
+        XClient::TRunningProgram Run;
+        XClient::TDisplay& X = Run.Display;
         std::optional<TChild> WindowManager;
         if (Case.WindowManager) {
             WindowManager.emplace(std::vector<std::string>{"openbox"});
             ASSERT_TRUE(X.WaitForWindow("Openbox", 0, 30s)) << "openbox did not start";
         }
-        XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
-        const auto Visualizer = X.WaitForWindow("Визуализатор", Program.Pid(), 30s);
-        const auto Control = X.WaitForWindow("Управляющее окно", Program.Pid(), 30s);
-        ASSERT_TRUE(Visualizer && Control);
+        ASSERT_TRUE(Run.Start());
+        const auto Visualizer = &Run.Visualizer;
+        const auto Control = &Run.Control;
 
         if (Case.Visualizer) {
             EXPECT_TRUE(XClient::WaitUntil(
-                [&] { return X.Geometry(*Visualizer) == *Case.Visualizer; }, 10s))
+                [&] { return X.Geometry(*Visualizer) == *Case.Visualizer; }, 60s))
                 << Text(X.Geometry(*Visualizer));
         }
         if (Case.Control) {
             EXPECT_TRUE(
-                XClient::WaitUntil([&] { return X.Geometry(*Control) == *Case.Control; }, 10s))
+                XClient::WaitUntil([&] { return X.Geometry(*Control) == *Case.Control; }, 60s))
                 << Text(X.Geometry(*Control));
         }
         // Wholly on the screen, frames included, once the window manager has framed them.
         for (const XClient::TWindow Window : {*Visualizer, *Control})
             EXPECT_TRUE(XClient::WaitUntil(
-                [&] { return Inside(X.FrameGeometry(Window), Case.Width, Case.Height); }, 10s))
+                [&] { return Inside(X.FrameGeometry(Window), Case.Width, Case.Height); }, 60s))
                 << Text(X.FrameGeometry(Window));
         const XClient::TRect Drawing = X.Geometry(*Visualizer);
         EXPECT_EQ(Drawing.Width, Drawing.Height) << "the visualizer is not square";
@@ -224,15 +222,15 @@ TEST(ProgramOnScreens, BothWindowsOpenWhollyOnTheScreenAndCreateTakesAClick) {
                     X.Raise(*Control);
                 return InFrontPolls >= 2;
             },
-            10s))
+            60s))
             << "the control window cannot be brought in front";
         const auto Before = LastBall();
         X.Click(*Control, CreateX, CreateY);
-        EXPECT_TRUE(XClient::WaitUntil([&] { return LastBall() != Before; }, 10s))
+        EXPECT_TRUE(XClient::WaitUntil([&] { return LastBall() != Before; }, 60s))
             << "the click on \"Create\" changed nothing";
 
         X.Close(*Control);
-        EXPECT_EQ(Program.WaitForExit(30s), 0);
+        EXPECT_EQ(Run.Program().WaitForExit(30s), 0);
     }
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BallEngine.h"
-#include "SceneFile.h"
+#include "BallFileWriter.h"
 
 namespace BatchTesting {
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "BallFileWriter.h"
 #include "BatchRun.h"
 #include "BatchScene.h"
 #include "RunProgram.h"
-#include "SceneFile.h"
 #include "Unit1.h"
 
 namespace {

@@ -2,21 +2,16 @@
 // ball in the visualizer, and closing the control window ends the program.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string VisualizerTitle = "Визуализатор";
-const std::string ControlTitle = "Управляющее окно";
 
 // The middle of "Create" in the control window: its group at (272, 8), the button at
 // (168, 112) in the group, 33 x 57.
@@ -89,33 +84,29 @@ int LitPixels(const XClient::TImage& Frame) {
 }  // namespace
 
 TEST(ControlProgram, CreateDropsAWhiteBallAndClosingTheControlWindowEndsTheProgram) {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
-    XClient::TDisplay Display;
-    XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
-    const auto Control = Display.WaitForWindow(ControlTitle, Program.Pid(), 30s);
-    const auto Visualizer = Display.WaitForWindow(VisualizerTitle, Program.Pid(), 30s);
-    ASSERT_TRUE(Control && Visualizer);
+    XClient::TRunningProgram Run;
+    ASSERT_TRUE(Run.Start());
+    XClient::TDisplay& Display = Run.Display;
 
     // The empty box, the cross and the outline on black, once two frames agree.
     XClient::TImage Empty;
     ASSERT_TRUE(XClient::WaitUntil(
         [&] {
-            const XClient::TImage Earlier = Display.Grab(*Visualizer);
-            Empty = Display.Grab(*Visualizer);
+            const XClient::TImage Earlier = Display.Grab(Run.Visualizer);
+            Empty = Display.Grab(Run.Visualizer);
             return LitPixels(Empty) > 0 && Earlier.Pixels == Empty.Pixels;
         },
         30s));
     const double CentreX = Empty.Width / 2.0;
     const double CentreY = Empty.Height / 2.0;
 
-    Display.Click(*Control, CreateX, CreateY);
+    Display.Click(Run.Control, CreateX, CreateY);
 
     // The ball shows up near the centre ...
     TChange First;
     ASSERT_TRUE(XClient::WaitUntil(
         [&] {
-            First = ChangeFrom(Empty, Display.Grab(*Visualizer));
+            First = ChangeFrom(Empty, Display.Grab(Run.Visualizer));
             return First.Pixels > 20;
         },
         30s))
@@ -128,7 +119,7 @@ TEST(ControlProgram, CreateDropsAWhiteBallAndClosingTheControlWindowEndsTheProgr
     TChange Lowest = First;
     EXPECT_TRUE(XClient::WaitUntil(
         [&] {
-            const TChange Now = ChangeFrom(Empty, Display.Grab(*Visualizer));
+            const TChange Now = ChangeFrom(Empty, Display.Grab(Run.Visualizer));
             if (Now.Pixels > 20 && Now.Y > Lowest.Y) {
                 Lowest = Now;
             }
@@ -138,7 +129,7 @@ TEST(ControlProgram, CreateDropsAWhiteBallAndClosingTheControlWindowEndsTheProgr
         << "the ball got no lower than " << Lowest.Y << " in a frame " << Empty.Height << " high";
     EXPECT_NEAR(Lowest.X, CentreX, Empty.Width / 20.0);
 
-    Display.Close(*Control);
-    EXPECT_EQ(Program.WaitForExit(30s), 0);
-    EXPECT_FALSE(Display.FindWindow(VisualizerTitle, Program.Pid()));
+    Display.Close(Run.Control);
+    EXPECT_EQ(Run.Program().WaitForExit(30s), 0);
+    EXPECT_FALSE(Display.FindWindow(XClient::VisualizerTitle, Run.Pid()));
 }

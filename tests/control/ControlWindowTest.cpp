@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "BallEngine.h"
 #include "ControlWidgets.h"
 #include "ControlWindowFixture.h"
+#include "CurrentFolder.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -259,6 +259,69 @@ TEST_F(ControlWindowTest, OnlyTheCheckedBoxesDraw) {
     EXPECT_EQ(BallEngine::BallHead->Next->ColorR, 0.0);
 }
 
+namespace {
+
+// The group of the creation panel with the title a person reads.
+QGroupBox* GroupTitled(const QString& Title) {
+    for (QGroupBox* Group : Form2->findChildren<QGroupBox*>()) {
+        if (Group->title() == Title) {
+            return Group;
+        }
+    }
+    ADD_FAILURE() << "no group " << Title.toStdString();
+    return nullptr;
+}
+
+// The edit on the row of the group's label Caption: where a person types that value.
+QLineEdit* EditBeside(QGroupBox* Group, const QString& Caption) {
+    for (TLabel* Label : Group->findChildren<TLabel*>()) {
+        if (Label->text() != Caption) {
+            continue;
+        }
+        const int Row = Label->geometry().center().y();
+        for (QLineEdit* Edit : Group->findChildren<QLineEdit*>()) {
+            if (Edit->geometry().top() <= Row && Row <= Edit->geometry().bottom()) {
+                return Edit;
+            }
+        }
+    }
+    ADD_FAILURE() << "no edit beside " << Caption.toStdString();
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ControlWindowTest, CreateTakesEachValueFromTheEditBesideItsLabel) {
+    struct TCase {
+        const char* Group;
+        double BallEngine::TBall::*FieldX;
+        double BallEngine::TBall::*FieldY;
+        int ShownRowX;  // in "Info last Bol"
+    };
+    const TCase Cases[] = {
+        {"Coord", &BallEngine::TBall::X, &BallEngine::TBall::Y, 8},
+        {"Speed", &BallEngine::TBall::SpeedX, &BallEngine::TBall::SpeedY, 6},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Group);
+        QGroupBox* Group = GroupTitled(QString::fromLatin1(Case.Group));
+        ASSERT_NE(Group, nullptr);
+        QLineEdit* EditX = EditBeside(Group, QStringLiteral("X"));
+        QLineEdit* EditY = EditBeside(Group, QStringLiteral("Y"));
+        ASSERT_TRUE(EditX != nullptr && EditY != nullptr && EditX != EditY);
+        Type(EditX, Local("0,25"));
+        Type(EditY, Local("-0,375"));
+        Click(Form2->Button2);
+        const BallEngine::TBall& Ball = *BallEngine::BallHead;
+        EXPECT_EQ(Ball.*Case.FieldX, 0.25);
+        EXPECT_EQ(Ball.*Case.FieldY, -0.375);
+        const QStringList Shown = ShownLastBall();
+        EXPECT_EQ(Shown.mid(Case.ShownRowX, 2), LocalRows({"0,25", "-0,375"}));
+        Type(EditX, "0");
+        Type(EditY, "0");
+    }
+}
+
 TEST_F(ControlWindowTest, AFailedCreateAddsNothingAndKeepsTheDrawsItMade) {
     for (QCheckBox* Box : {Form2->CheckBox7, Form2->CheckBox8, Form2->CheckBox9}) {
         Click(Box);
@@ -461,22 +524,13 @@ TEST_F(ControlWindowTest, ClearAndRemoveNewestShowTheCountAndLeaveTheLastBallSho
 class ControlWindowLoadTest : public ControlWindowTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(Folder.Entered());
         ControlWindowTest::SetUp();
-        ASSERT_TRUE(Folder.isValid());
-        Previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
     }
-    void TearDown() override {
-        QDir::setCurrent(Previous);
-        ControlWindowTest::TearDown();
-    }
-    void WriteDataFile(const char* Text) {
-        std::ofstream(QDir(Folder.path()).filePath("Data.txt").toStdString()) << Text;
-    }
+    void WriteDataFile(const char* Text) { Folder.Write(QStringLiteral("Data.txt"), Text); }
 
 private:
-    QTemporaryDir Folder;
-    QString Previous;
+    TCurrentFolder Folder;
 };
 
 TEST_F(ControlWindowLoadTest, AMissingFileShowsTheErrorAndKeepsTheListAndTheCount) {

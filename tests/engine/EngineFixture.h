@@ -1,5 +1,6 @@
 // A fixture for engine tests: the engine's state is process-wide, so every case starts
-// and ends with an empty list and the parameters, flags and counter at their start values.
+// and ends with the engine's own start state: an empty list and the parameters, flags and
+// counter at their start values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,17 +14,7 @@
 namespace EngineTesting {
 
 inline void RestoreEngineState() {
-    using namespace BallEngine;
-    ClearBalls();
-    CurrentBall = nullptr;
-    Gravity = 9.81;
-    Losses = 1.0;
-    OffsetX = 0.05;
-    OffsetY = 0.05;
-    Offset = 0.01;
-    ExtendedPhysics = true;
-    WireMode = false;
-    CollisionCount = 0;
+    BallEngine::RestoreStartState();
 }
 
 // A ball's values as AddBall takes them, for building worlds in tables.

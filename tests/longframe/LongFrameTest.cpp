@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 
 #include "BallEngine.h"
 #include "LongFrame.h"
+#include "PostedEvents.h"
 #include "Shell.h"
 #include "Snapshot.h"
 #include "Unit1.h"
@@ -226,6 +228,50 @@ INSTANTIATE_TEST_SUITE_P(Ways, WayOutOfALongFrame,
                              return std::string(WaysOut()[Info.param].Name);
                          });
 
+// Balls that stand still on a grid, none touching, the newest red: a frame moves none of
+// them, and one abandoned part-way has drawn only some.
+void AddStillGrid() {
+    BallEngine::SetGravity(0);
+    for (int Row = -3; Row <= 3; ++Row) {
+        for (int Column = -3; Column <= 3; ++Column) {
+            BallEngine::AddBall(12, 0.3, 1, 0.9, 0.9, 0.9, Column, Row, 0, 0);
+        }
+    }
+    BallEngine::AddBall(12, 0.4, 1, 1, 0, 0, 4, 4, 0, 0);
+}
+
+// With the delay at 0 no frame follows the abandoned one: the picture it leaves is the
+// one the user keeps looking at, and it must show the world the way out has left.
+TEST_F(LongFrameTest, TheAbandonedFramesPictureShowsTheWorldAfterTheWayOut) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->HasContext(); }));
+    for (const TWayOut& Way : WaysOut()) {
+        const std::string Name = Way.Name;
+        if (Name != "EscInTheVisualizer" && Name != "Clear" && Name != "RemoveNewest") {
+            continue;
+        }
+        SCOPED_TRACE(Name);
+        BallEngine::ClearBalls();
+        AddStillGrid();
+        const int Before = Advanced;
+        MakeEveryFrameLong();
+        Way.Post();
+        Form1->Render();
+        ASSERT_EQ(Advanced, Before) << "the frame was not abandoned";
+        const QImage Abandoned = Form1->grabFramebuffer();
+
+        // The same world in a frame that runs to its end: nothing in it moves.
+        LongFrame::Tuning = {};
+        Form1->Render();
+        ASSERT_EQ(Advanced, Before + 1);
+        const QImage Whole = Form1->grabFramebuffer();
+        EXPECT_TRUE(Abandoned == Whole) << "the picture is not the world's";
+        if (Abandoned != Whole) {
+            Abandoned.save(QStringLiteral("abandoned-%1.png").arg(QString::fromStdString(Name)));
+            Whole.save(QStringLiteral("whole-%1.png").arg(QString::fromStdString(Name)));
+        }
+    }
+}
+
 // The frame that came to its end is the one the engine computes alone, and what the user
 // did meanwhile is not applied afterwards either.
 TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
@@ -267,9 +313,9 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
     const TWorldState Long = WorldNow();
     EXPECT_EQ(Advanced, 1);
 
-    for (int Round = 0; Round < 5; ++Round) {
-        QCoreApplication::processEvents();
-    }
+    // What the frame refused would come now, with what it posts in turn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TimerRan; }));
+    ASSERT_TRUE(PostedEventsHandled(5));
     EXPECT_TRUE(TimerRan);
     EXPECT_FALSE(TimerRanInFrame);
     EXPECT_EQ(BallEngine::BallCount(), 120);
@@ -286,6 +332,8 @@ TEST_F(LongFrameTest, RefusesOtherInputAndComputesTheFrameAsAlways) {
 }
 
 TEST_F(LongFrameTest, AShortFrameTakesNoEventAndTheClickRunsAfterIt) {
+    // Short however slowly the machine runs it.
+    LongFrame::Tuning.LongAfter = std::chrono::hours(1);
     AddPile(10);
     bool Looked = false;
     PostClick(Form2->Button2);  // "Create"
@@ -296,7 +344,7 @@ TEST_F(LongFrameTest, AShortFrameTakesNoEventAndTheClickRunsAfterIt) {
     EXPECT_EQ(Advanced, 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_TRUE(Looked);
     EXPECT_EQ(BallEngine::BallCount(), 11);
 }

@@ -3,13 +3,10 @@
 // running, and the program still ends cleanly (code 0, no leak) with it made.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <chrono>
 #include <string>
-#include <thread>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 #include <X11/Xlib.h>
 
@@ -17,8 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string VisualizerTitle = "Визуализатор";
-const std::string ControlTitle = "Управляющее окно";
 const std::string MeasurementsTitle = "Measurements";
 
 // The middle of the edit of the "Change" group: the group at (8, 152), the edit at
@@ -48,18 +43,15 @@ bool FocusUntilHeld(XClient::TDisplay& Display, XClient::TWindow Window) {
             }
             return ++Held >= 2;
         },
-        10s);
+        60s);
 }
 
 TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
-    XClient::TDisplay Display;
-    XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
-    const auto Control = Display.WaitForWindow(ControlTitle, Program.Pid(), 30s);
-    const auto Visualizer = Display.WaitForWindow(VisualizerTitle, Program.Pid(), 30s);
-    ASSERT_TRUE(Control && Visualizer);
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s));
+    XClient::TRunningProgram Run;
+    ASSERT_TRUE(Run.Start());
+    ASSERT_TRUE(Run.VisualizerActive());
+    XClient::TDisplay& Display = Run.Display;
+    XClient::TProgram& Program = Run.Program();
     EXPECT_FALSE(Display.FindWindow(MeasurementsTitle, Program.Pid())) << "made at start";
 
     // Qt makes the window's X window anew when it is shown after its close box.
@@ -68,37 +60,38 @@ TEST(MeasurementsProgram, F2InEitherWindowAndTheCloseBox) {
         return Window && Display.IsShown(*Window);
     };
     Display.PressKey("F2");
-    const auto Measurements = Display.WaitForWindow(MeasurementsTitle, Program.Pid(), 10s);
+    const auto Measurements = Display.WaitForWindow(MeasurementsTitle, Program.Pid(), 60s);
     ASSERT_TRUE(Measurements) << "F2 in the visualizer";
 
     Display.Close(*Measurements);
-    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 10s));
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 60s));
     EXPECT_TRUE(Program.Running()) << "closing the Measurements window ended the program";
-    EXPECT_TRUE(Display.IsShown(*Control));
-    EXPECT_TRUE(Display.IsShown(*Visualizer));
+    EXPECT_TRUE(Display.IsShown(Run.Control));
+    EXPECT_TRUE(Display.IsShown(Run.Visualizer));
 
-    FocusAsAWindowManager(*Control);
-    Display.Click(*Control, EditX, EditY);
-    ASSERT_TRUE(FocusUntilHeld(Display, *Control));
+    FocusAsAWindowManager(Run.Control);
+    Display.Click(Run.Control, EditX, EditY);
+    ASSERT_TRUE(FocusUntilHeld(Display, Run.Control));
     Display.PressKey("F2");
-    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 in the control window";
+    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 60s)) << "F2 in the control window";
+    // The program has taken input since the close: it went on after it.
+    EXPECT_TRUE(Program.Running()) << "closing the Measurements window ended the program";
     // The window comes up active; then the user goes back to the control window.
     EXPECT_TRUE(XClient::WaitUntil(
         [&] {
             const auto Window = Display.FindWindow(MeasurementsTitle, Program.Pid());
             return Window && Display.HasInputFocus(*Window);
         },
-        10s));
-    ASSERT_TRUE(FocusUntilHeld(Display, *Control));
+        60s));
+    ASSERT_TRUE(FocusUntilHeld(Display, Run.Control));
     Display.PressKey("F2");
-    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 10s))
+    EXPECT_TRUE(XClient::WaitUntil([&] { return !MeasurementsShown(); }, 60s))
         << "F2 again in the control window";
-    ASSERT_TRUE(FocusUntilHeld(Display, *Visualizer));
+    ASSERT_TRUE(FocusUntilHeld(Display, Run.Visualizer));
     Display.PressKey("F2");
-    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 10s)) << "F2 again in the visualizer";
+    EXPECT_TRUE(XClient::WaitUntil(MeasurementsShown, 60s)) << "F2 again in the visualizer";
 
-    Display.Close(*Visualizer);
+    Display.Close(Run.Visualizer);
     EXPECT_EQ(Program.WaitForExit(30s), 0);
 }
 

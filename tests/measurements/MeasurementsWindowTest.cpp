@@ -27,6 +27,7 @@
 #include "BallEngine.h"
 #include "MeasurementsSwitch.h"
 #include "MeasurementsWindow.h"
+#include "PostedEvents.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -51,6 +52,12 @@ void MakeScene(int Balls) {
                             Unit(Draw), Unit(Draw), 9 * Unit(Draw) - 4.5, 9 * Unit(Draw) - 4.5,
                             0.1 * Unit(Draw) - 0.05, 0.1 * Unit(Draw) - 0.05);
     }
+}
+
+// A clock for the window that advances a millisecond at each reading: the series then
+// hold every frame's sample however long the frames take on a busy machine.
+TMeasurementsWindow::TClock StepClock() {
+    return [Now = 0.0]() mutable { return Now += 1e-3; };
 }
 
 // The bits of every ball's state, newest first.
@@ -123,8 +130,7 @@ TEST_F(MeasurementsWindowTest, F2InEitherWindowOpensAndClosesIt) {
 
     // Its close box hides it; the other two windows stay, and F2 brings it back.
     Switch->Window()->close();
-    QTest::qWait(50);
-    EXPECT_FALSE(MeasurementsShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !MeasurementsShown(); }));
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(Form2->isVisible());
     PressF2In(Form1);
@@ -177,7 +183,7 @@ TEST_F(MeasurementsWindowTest, AnOpenWindowChangesNothingInTheSimulation) {
     MakeScene(120);
     PressF2In(Form1);
     ASSERT_TRUE(MeasurementsShown());
-    TMeasurementsWindow EveryFrame(Form1, 0.0);
+    TMeasurementsWindow EveryFrame(Form1, 0.0, StepClock());
     EveryFrame.show();
     RunFrames(&EveryFrame);
     EXPECT_TRUE(StateBits() == Closed) << "the balls differ";
@@ -228,7 +234,7 @@ TEST_F(MeasurementsWindowTest, TheExportReadsBackToTheSeriesShown) {
     Form1->Timer1->SetEnabled(false);
     MakeScene(80);
     BallEngine::SetGravity(3);
-    TMeasurementsWindow Window(Form1, 0.0);
+    TMeasurementsWindow Window(Form1, 0.0, StepClock());
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     for (int Frame = 0; Frame < 40; ++Frame) {
@@ -274,7 +280,7 @@ TEST_F(MeasurementsWindowTest, AnExportThatFailsNamesTheFileInTheErrorBox) {
     // Cancelling the dialog writes nothing and says nothing.
     Window.ChooseCsvFile = [] { return QString(); };
     QTest::mouseClick(Window.findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
-    QTest::qWait(100);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(QDir(Folder.path()).isEmpty());
 }
@@ -292,7 +298,7 @@ TEST_F(MeasurementsWindowTest, MomentumStaysFlatThroughCollisions) {
                             3 * Unit(Draw) - 1.5, 0.004 * Unit(Draw) - 0.002,
                             0.004 * Unit(Draw) - 0.002);
     }
-    TMeasurementsWindow Window(Form1, 0.0);
+    TMeasurementsWindow Window(Form1, 0.0, StepClock());
     for (int Frame = 0; Frame < 200; ++Frame) {
         Form1->Render();
     }
@@ -319,7 +325,8 @@ TEST_F(MeasurementsWindowTest, AFewHundredBallsInTheWindow) {
     ASSERT_TRUE(MeasurementsShown());
     TMeasurementsWindow* Window = Switch->Window();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Window->Log().Samples().size() >= 40; }, 60000));
-    QTest::qWait(2 * TMeasurementsWindow::RefreshIntervalMs);
+    // The table follows at the window's next refresh.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Window->BallTable().rowCount() == 300; }, 60000));
     EXPECT_EQ(Window->BallTable().rowCount(), 300);
     QDir().mkpath("shots");
     Window->grab().save("shots/measurements.png");

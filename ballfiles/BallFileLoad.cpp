@@ -17,7 +17,7 @@
 #include "Shell.h"
 #include "WorldUndo.h"
 
-namespace Files {
+namespace BallFiles {
 
 std::chrono::milliseconds ProgressDelay{500};
 
@@ -114,4 +114,4 @@ bool LoadBallFile(const QString& Path, std::function<void()> Refresh) {
     return Complete;
 }
 
-}  // namespace Files
+}  // namespace BallFiles

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "BallEngine.h"
-#include "SceneFile.h"
+#include "BallFileWriter.h"
 
 namespace {
 

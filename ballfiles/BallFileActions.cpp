@@ -1,4 +1,4 @@
-#include "SceneActions.h"
+#include "BallFileActions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,15 +14,16 @@
 
 #include "BallEngine.h"
 #include "BallFileLoad.h"
-#include "SceneFile.h"
+#include "BallFileWriter.h"
 #include "Shell.h"
-#include "Unit2.h"
 
-namespace Scenes {
+namespace BallFiles {
 
 namespace {
 
 const QString BallFileFilters = QStringLiteral("Ball files (*.txt);;All files (*)");
+
+std::function<void()> AfterOpen;
 
 std::string NativePath(const QString& Path) {
     return QFile::encodeName(Path).toStdString();
@@ -111,19 +112,19 @@ QString OpenDialogCaption() {
 bool OpenBallFile(const QString& Path) {
     bool Loaded = false;
     Shell::Guarded([&] {
-        Loaded = Files::LoadBallFile(Path, [] {
-            if (Form2 != nullptr) {
-                Form2->Label14Click();
-            }
-        });
-        if (Loaded && Form2 != nullptr) {
-            Form2->Label14Click();
+        Loaded = LoadBallFile(Path, AfterOpen);
+        if (Loaded && AfterOpen) {
+            AfterOpen();
         }
     });
     return Loaded;
 }
 
-void SaveScene(const QString& Path) {
+void SetAfterOpen(std::function<void()> Action) {
+    AfterOpen = std::move(Action);
+}
+
+void SaveBallFile(const QString& Path) {
     Shell::Guarded([&] {
         if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(NativePath(Path))) {
             Shell::ShowInformationBox(QString::fromStdString(BallEngine::LeftOutMessage(LeftOut)));
@@ -131,17 +132,17 @@ void SaveScene(const QString& Path) {
     });
 }
 
-void SaveSceneAs(QWidget* Parent) {
+void SaveBallFileAs(QWidget* Parent) {
     QFileDialog Dialog(Parent, SaveDialogCaption(), QDir::currentPath(), BallFileFilters);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.selectFile(QStringLiteral("Data.txt"));
     if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) {
-        SaveScene(Dialog.selectedFiles().constFirst());
+        SaveBallFile(Dialog.selectedFiles().constFirst());
     }
 }
 
-void OpenSceneFrom(QWidget* Parent) {
+void OpenBallFileFrom(QWidget* Parent) {
     QFileDialog Dialog(Parent, OpenDialogCaption(), QDir::currentPath(), BallFileFilters);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
@@ -150,13 +151,13 @@ void OpenSceneFrom(QWidget* Parent) {
     }
 }
 
-void InstallSceneActions(QWidget* Window) {
+void InstallBallFileActions(QWidget* Window) {
     auto* Save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), Window);
     QObject::connect(Save, &QShortcut::activated, Window,
-                     [Window] { Shell::Guarded([Window] { SaveSceneAs(Window); }); });
+                     [Window] { Shell::Guarded([Window] { SaveBallFileAs(Window); }); });
     auto* Open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), Window);
     QObject::connect(Open, &QShortcut::activated, Window,
-                     [Window] { Shell::Guarded([Window] { OpenSceneFrom(Window); }); });
+                     [Window] { Shell::Guarded([Window] { OpenBallFileFrom(Window); }); });
     TakeDrops(Window);
 }
 
@@ -165,4 +166,4 @@ void OpenWhenUp(const QString& Path) {
         QCoreApplication::instance(), [Path] { OpenBallFile(Path); }, Qt::QueuedConnection);
 }
 
-}  // namespace Scenes
+}  // namespace BallFiles

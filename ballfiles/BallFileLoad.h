@@ -7,7 +7,7 @@
 #include <chrono>
 #include <functional>
 
-namespace Files {
+namespace BallFiles {
 
 // Adds the balls of the file at Path (a bare name is looked up in the current folder), as
 // BallEngine::LoadBallsFromPath does. Once the load has run for ProgressDelay, an
@@ -22,4 +22,4 @@ bool LoadBallFile(const QString& Path, std::function<void()> Refresh = {});
 // How long a load runs before its progress dialog appears; tests shorten it.
 extern std::chrono::milliseconds ProgressDelay;
 
-}  // namespace Files
+}  // namespace BallFiles

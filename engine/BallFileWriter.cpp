@@ -1,6 +1,6 @@
 // SaveBallsToPath: the ball list as a ball file, written to a temporary file beside the
 // target and renamed over it, so that a failed save never leaves a half-written file.
-#include "SceneFile.h"
+#include "BallFileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +52,7 @@ std::string Quoted(const std::string& Path) {
 }
 
 [[noreturn]] void Fail(const std::string& Path, const std::string& What, int Errno) {
-    throw ESceneFileError("Cannot save " + Quoted(Path) + ": " + What + " (" + Reason(Errno) + ")");
+    throw ESaveError("Cannot save " + Quoted(Path) + ": " + What + " (" + Reason(Errno) + ")");
 }
 
 std::string FolderOf(const std::string& Path) {
@@ -165,7 +165,7 @@ std::vector<const TBall*> BallsInFileOrder() {
 void RefuseFolder(const std::string& Path) {
     struct stat Status;
     if (stat(Path.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode)) {
-        throw ESceneFileError("Cannot save " + Quoted(Path) + ": it is a folder");
+        throw ESaveError("Cannot save " + Quoted(Path) + ": it is a folder");
     }
 }
 

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "BallEngine.h"
 #include "BallFileLoad.h"
 #include "ControlWindowFixture.h"
+#include "CurrentFolder.h"
+#include "PostedEvents.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -55,6 +57,17 @@ private:
     std::function<void(QProgressDialog*)> WhileUp;
 };
 
+// Waits until a timer of IntervalMs that no window holds, started now, has fired Times
+// times: each timer of a window with that interval, running since before, has then come
+// due as often, however slowly the machine runs.
+bool WaitForTicks(int IntervalMs, int Times) {
+    QTimer Clock;
+    int Fired = 0;
+    QObject::connect(&Clock, &QTimer::timeout, [&Fired] { ++Fired; });
+    Clock.start(IntervalMs);
+    return QTest::qWaitFor([&Fired, Times] { return Fired >= Times; }, 60000);
+}
+
 // The list as it stands, to compare before and after a load.
 struct TListState {
     BallEngine::TBall* Head = BallEngine::BallHead;
@@ -70,23 +83,18 @@ struct TListState {
     bool operator==(const TListState&) const = default;
 };
 
-class FileLoadTest : public ControlWindowTest {
+class BallFileLoadTest : public ControlWindowTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(Folder.Entered());
         ControlWindowTest::SetUp();
-        ASSERT_TRUE(Folder.isValid());
-        Previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
         QObject::connect(Form1, &TForm1::WorldAdvanced, [this] { ++Frames; });
     }
     void TearDown() override {
-        Files::ProgressDelay = 500ms;
-        QDir::setCurrent(Previous);
+        BallFiles::ProgressDelay = 500ms;
         ControlWindowTest::TearDown();
     }
-    void WriteDataFile(const std::string& Text) {
-        std::ofstream(QDir(Folder.path()).filePath("Data.txt").toStdString()) << Text;
-    }
+    void WriteDataFile(const std::string& Text) { Folder.Write(QStringLiteral("Data.txt"), Text); }
     // A file that takes many blocks to read, ending as Tail says.
     void WriteLongFile(const std::string& Tail = {}) {
         std::string Text;
@@ -106,15 +114,14 @@ protected:
     int Frames = 0;
 
 private:
-    QTemporaryDir Folder;
-    QString Previous;
+    TCurrentFolder Folder;
 };
 
-TEST_F(FileLoadTest, ASmallFileNeverShowsTheDialog) {
+TEST_F(BallFileLoadTest, ASmallFileNeverShowsTheDialog) {
     WriteDataFile(Record + Record);
     TDialogWatch Watch;
     Click(Form2->Button11);
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(Watch.Shown, 0);
     EXPECT_EQ(BallEngine::BallCount(), 2);
     EXPECT_EQ(Form2->Label14->text(), "2");
@@ -122,16 +129,16 @@ TEST_F(FileLoadTest, ASmallFileNeverShowsTheDialog) {
 
 // While the dialog is up, the frame timer's ticks pass without a frame, and a click on the
 // control window creates nothing; Cancel then leaves the list exactly as before the click.
-TEST_F(FileLoadTest, CancelTakesBackTheLoadAndNothingMovedMeanwhile) {
+TEST_F(BallFileLoadTest, CancelTakesBackTheLoadAndNothingMovedMeanwhile) {
     StartAFastWorld();
     WriteLongFile();
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     const TListState Before;
     const std::int32_t Contacts = BallEngine::CollisionCount;
     bool Checked = false;
     TDialogWatch Watch([&](QProgressDialog* Dialog) {
         const int FramesAtShow = Frames;
-        QTest::qWait(200);  // some 200 ticks of the frame timer
+        ASSERT_TRUE(WaitForTicks(1, 200));  // some 200 ticks of the frame timer
         Click(Form2->Button2);
         EXPECT_EQ(Frames, FramesAtShow);
         EXPECT_EQ(BallEngine::CollisionCount, Contacts);
@@ -160,7 +167,7 @@ TEST_F(FileLoadTest, CancelTakesBackTheLoadAndNothingMovedMeanwhile) {
 }
 
 // Escape and the dialog's close box cancel as its button does.
-TEST_F(FileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
+TEST_F(BallFileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
     const struct {
         const char* Name;
         std::function<void(QProgressDialog*)> Cancel;
@@ -169,7 +176,7 @@ TEST_F(FileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
         {"close box", [](QProgressDialog* Dialog) { Dialog->close(); }},
     };
     WriteLongFile();
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     Click(Form2->Button2);
     for (const auto& Case : Cases) {
         const TListState Before;
@@ -180,9 +187,9 @@ TEST_F(FileLoadTest, EscapeOrClosingTheDialogCancelsToo) {
     }
 }
 
-TEST_F(FileLoadTest, AnErrorInALongLoadKeepsTheBallsBeforeIt) {
+TEST_F(BallFileLoadTest, AnErrorInALongLoadKeepsTheBallsBeforeIt) {
     WriteLongFile("20 0,5 1 1 0 0 -2 3 0.01 0\n" + Record);
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     Form1->Timer1->SetInterval(0);  // no frames over the balls that stay
     Click(Form2->Button2);
     TDialogWatch Watch;
@@ -193,9 +200,9 @@ TEST_F(FileLoadTest, AnErrorInALongLoadKeepsTheBallsBeforeIt) {
 }
 
 // The one-minute count's tick that falls due during a load comes once the load is over.
-TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
+TEST_F(BallFileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
     WriteLongFile();
-    Files::ProgressDelay = 0ms;
+    BallFiles::ProgressDelay = 0ms;
     Form1->Timer1->SetInterval(0);  // no frames over the balls loaded
     Form1->Timer2->SetInterval(1000);
     bool Loading = false;
@@ -211,7 +218,7 @@ TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
         // A count started just before, however long the load took to show its dialog;
         // it falls due meanwhile.
         Form1->Image3Click();
-        QTest::qWait(1200);
+        EXPECT_TRUE(WaitForTicks(1000, 1));
     });
     EXPECT_EQ(ErrorBoxAfter([&] {
                   Click(Form2->Button11);
@@ -223,7 +230,7 @@ TEST_F(FileLoadTest, AContactCountDueDuringTheLoadIsShownAfterIt) {
 }
 
 // At the limit, Create and the load button both end in the error box and add nothing more.
-TEST_F(FileLoadTest, TheBallLimitReachesTheErrorBox) {
+TEST_F(BallFileLoadTest, TheBallLimitReachesTheErrorBox) {
     for (std::int32_t Index = 0; Index < BallEngine::MaxBalls - 1; ++Index) {
         BallEngine::AddBall(20, 0, 1, 1, 1, 1, 0, 0, 0, 0);
     }

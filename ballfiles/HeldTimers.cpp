@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace Files {
+namespace BallFiles {
 
 THeldTimers::THeldTimers(const QWidget* Exempt) : Exempt(Exempt) {
     QCoreApplication::instance()->installEventFilter(this);
@@ -44,4 +44,4 @@ bool THeldTimers::eventFilter(QObject* Watched, QEvent* Event) {
     return true;
 }
 
-}  // namespace Files
+}  // namespace BallFiles

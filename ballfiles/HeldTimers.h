@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace Files {
+namespace BallFiles {
 
 // While it lives, no timer that belongs to a window fires, except those of the window
 // Exempt (a progress dialog). Each held timer that came due fires once when the hold
@@ -30,4 +30,4 @@ private:
     std::vector<std::pair<QPointer<QObject>, int>> Due;  // receiver and timer id
 };
 
-}  // namespace Files
+}  // namespace BallFiles

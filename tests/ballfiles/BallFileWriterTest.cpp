@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "BallEngine.h"
-#include "SceneFile.h"
+#include "BallFileWriter.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ TBits BitsOf(const TBall& Ball) {
 std::vector<TBits> ListBits() {
     std::vector<TBits> Balls;
     for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next) {
-        Balls.insert(Balls.begin(), BitsOf(*Ball));
+        Balls.push_back(BitsOf(*Ball));
     }
+    std::reverse(Balls.begin(), Balls.end());
     return Balls;
 }
 
@@ -70,7 +71,7 @@ void AddValues(std::int32_t Polygons, const std::vector<double>& Reals) {
 }
 
 // Each test works in a fresh folder of its own with an empty list.
-class SceneFileTest : public ::testing::Test {
+class BallFileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearBalls();
@@ -98,7 +99,7 @@ protected:
     fs::path Folder;
 };
 
-TEST_F(SceneFileTest, WritesOneRecordPerLineOldestFirstEveryRealWithAPointInAnyLocale) {
+TEST_F(BallFileWriterTest, WritesOneRecordPerLineOldestFirstEveryRealWithAPointInAnyLocale) {
     AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     AddBall(-7, 0.1, 2.5, 0.25, 0.5, 0.75, 1e100, -0.0, 5e-324, -1.5e-7);
     const char* Previous = std::setlocale(LC_ALL, nullptr);
@@ -112,7 +113,7 @@ TEST_F(SceneFileTest, WritesOneRecordPerLineOldestFirstEveryRealWithAPointInAnyL
               "-7 0.1 2.5 0.25 0.5 0.75 1.0e+100 -0.0 5.0e-324 -1.5e-07\n");
 }
 
-TEST_F(SceneFileTest, AnEmptyListSavesAnEmptyFileThatLoadsNoBall) {
+TEST_F(BallFileWriterTest, AnEmptyListSavesAnEmptyFileThatLoadsNoBall) {
     WriteFile(Folder / "Data.txt", "20 0.3 1 1 0 0 -2 3 0.01 0\n");
     EXPECT_EQ(SaveBallsToPath((Folder / "Data.txt").string()), 0);
     EXPECT_EQ(ReadFile(Folder / "Data.txt"), "");
@@ -148,7 +149,7 @@ double OddReal(std::mt19937_64& Random) {
     }
 }
 
-TEST_F(SceneFileTest, RandomScenesLoadBackBitForBitInTheSameOrder) {
+TEST_F(BallFileWriterTest, RandomScenesLoadBackBitForBitInTheSameOrder) {
     std::mt19937_64 Random(1221);
     const std::string Path = (Folder / "scene.txt").string();
     for (int Scene = 0; Scene < 20; ++Scene) {
@@ -173,7 +174,30 @@ TEST_F(SceneFileTest, RandomScenesLoadBackBitForBitInTheSameOrder) {
     }
 }
 
-TEST_F(SceneFileTest, BallsWithValuesThatAreNotFiniteAreLeftOutAndCounted) {
+// The save writes a long scene out piece by piece: a scene of some megabytes comes back
+// whole, each record once and in its place.
+TEST_F(BallFileWriterTest, AMegabytesLongSceneLoadsBackBitForBit) {
+    std::mt19937_64 Random(1222);
+    std::string Expected;
+    for (int Index = 0; Index < 20000; ++Index) {
+        std::vector<double> Reals;
+        for (int Value = 0; Value < 9; ++Value) {
+            Reals.push_back(OddReal(Random));
+        }
+        AddValues(Index, Reals);
+        AppendBallRecord(Expected, *BallHead);
+    }
+    ASSERT_GT(Expected.size(), 2u << 20);
+    const std::vector<TBits> Before = ListBits();
+    const fs::path Path = Folder / "scene.txt";
+    ASSERT_EQ(SaveBallsToPath(Path.string()), 0);
+    EXPECT_TRUE(ReadFile(Path) == Expected) << "the file is not the records in order";
+    ClearBalls();
+    LoadBallsFromPath(Path.string());
+    EXPECT_TRUE(ListBits() == Before);
+}
+
+TEST_F(BallFileWriterTest, BallsWithValuesThatAreNotFiniteAreLeftOutAndCounted) {
     // Ball k (k = 0..8) holds a non-finite value in its real field k; the finite balls
     // between them must be saved in order.
     const double Bad[] = {NaN, Infinity, -Infinity};
@@ -200,7 +224,7 @@ TEST_F(SceneFileTest, BallsWithValuesThatAreNotFiniteAreLeftOutAndCounted) {
               "(NaN or an infinity), which the ball file cannot hold.");
 }
 
-TEST_F(SceneFileTest, ASaveReplacesALongerOldFileAndKeepsItsMode) {
+TEST_F(BallFileWriterTest, ASaveReplacesALongerOldFileAndKeepsItsMode) {
     const fs::path Path = Folder / "Data.txt";
     WriteFile(Path, std::string(10000, '7'));
     ASSERT_EQ(chmod(Path.c_str(), 0640), 0);
@@ -213,7 +237,7 @@ TEST_F(SceneFileTest, ASaveReplacesALongerOldFileAndKeepsItsMode) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Data.txt"});
 }
 
-TEST_F(SceneFileTest, ANewFileGetsTheModeOfTheUmask) {
+TEST_F(BallFileWriterTest, ANewFileGetsTheModeOfTheUmask) {
     const mode_t Previous = umask(027);
     AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     SaveBallsToPath((Folder / "new.txt").string());
@@ -224,7 +248,7 @@ TEST_F(SceneFileTest, ANewFileGetsTheModeOfTheUmask) {
 }
 
 // Runs Save in a child process and returns its exit status: 0 when it threw
-// ESceneFileError whose message holds every text of Expected, 1 otherwise.
+// ESaveError whose message holds every text of Expected, 1 otherwise.
 int SaveInChild(const std::function<void()>& Prepare, const std::string& Path,
                 const std::vector<std::string>& Expected) {
     const pid_t Child = fork();
@@ -232,7 +256,7 @@ int SaveInChild(const std::function<void()>& Prepare, const std::string& Path,
         Prepare();
         try {
             SaveBallsToPath(Path);
-        } catch (const ESceneFileError& Error) {
+        } catch (const ESaveError& Error) {
             const std::string Message = Error.what();
             for (const std::string& Text : Expected) {
                 if (Message.find(Text) == std::string::npos) {
@@ -308,11 +332,23 @@ const std::vector<TFailureCase>& FailureCases() {
              setrlimit(RLIMIT_FSIZE, &Limit);
          },
          {"writing", "failed", "File too large"}},
+        {"the flush to disk fails",
+         "Data.txt",
+         [](const fs::path&) {},
+         [] {
+             // The preloaded fsync fails from here on, as on a disk that cannot take the
+             // data; without the preload fsync(-1) says EBADF instead.
+             setenv("BALLBOX_FSYNC_FAILS", "1", 1);
+             if (fsync(-1) == 0 || errno != EIO) {
+                 _exit(3);
+             }
+         },
+         {"flushing", "to disk failed", "Input/output error"}},
     };
     return Cases;
 }
 
-TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFileRemovesTheTemporaryAndSaysWhatFailed) {
+TEST_F(BallFileWriterTest, AFailedSaveKeepsTheOldFileRemovesTheTemporaryAndSaysWhatFailed) {
     for (const TFailureCase& Case : FailureCases()) {
         SCOPED_TRACE(Case.Name);
         fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add);
@@ -330,6 +366,7 @@ TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFileRemovesTheTemporaryAndSaysWhatFa
         Expected.push_back(std::string("\"").append(Target.string()).append("\""));
         const int Status = SaveInChild(Case.InChild, Target.string(), Expected);
         ASSERT_NE(Status, 2) << "could not switch to the nobody user";
+        ASSERT_NE(Status, 3) << "fsync is not the preloaded one that fails";
         EXPECT_EQ(Status, 0) << "the save did not fail with the expected message";
         EXPECT_EQ(FolderEntries(), Before) << "a temporary file was left behind";
         if (fs::is_regular_file(Folder / "Data.txt")) {

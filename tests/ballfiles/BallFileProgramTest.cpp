@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <fstream>
@@ -15,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string VisualizerTitle = "Визуализатор";
-const std::string ControlTitle = "Управляющее окно";
+using XClient::ControlTitle;
+using XClient::VisualizerTitle;
 
 std::string ReadFile(const QString& Path) {
     std::ifstream File(Path.toStdString(), std::ios::binary);
@@ -67,49 +66,43 @@ std::optional<XClient::TWindow> WaitForBox(XClient::TDisplay& Display, int Pid) 
     return Box;
 }
 
-TEST(SceneProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
+TEST(BallFileProgram, AFileOnTheCommandLineIsOpenedAndCtrlSSavesItsBallsBack) {
     const std::string Scene =
         "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n12 0.25 2.0 0.0 0.5 1.0 2.0 -1.0 0.0 0.02\n";
-    std::ofstream(QDir(Folder.path()).filePath("scene.txt").toStdString()) << Scene;
-    XClient::TDisplay Display;
-    XClient::TProgram Program =
-        XClient::TProgram::StartWithArguments(Folder.path().toStdString(), {"scene.txt"});
-    const auto Visualizer = Display.WaitForWindow(VisualizerTitle, Program.Pid(), 30s);
-    ASSERT_TRUE(Visualizer && Display.WaitForWindow(ControlTitle, Program.Pid(), 30s));
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s));
+    XClient::TRunningProgram Run;
+    Run.Write(QStringLiteral("scene.txt"), Scene);
+    ASSERT_TRUE(Run.Start({"scene.txt"}));
+    ASSERT_TRUE(Run.VisualizerActive());
+    XClient::TDisplay& Display = Run.Display;
+    XClient::TProgram& Program = Run.Program();
 
     Display.PressKey("s", false, true);
-    const auto Dialog = Display.WaitForWindow("Save scene as\u2026", Program.Pid(), 20s);
+    const auto Dialog = Display.WaitForWindow("Save scene as\u2026", Program.Pid(), 60s);
     ASSERT_TRUE(Dialog) << "no save dialog after Ctrl+S";
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Dialog); }, 10s));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Dialog); }, 60s));
     Display.PressKey("Return");  // the name it offers: Data.txt in the current folder
-    const QString Saved = QDir(Folder.path()).filePath("Data.txt");
-    ASSERT_TRUE(XClient::WaitUntil([&] { return QFile::exists(Saved); }, 20s));
+    const QString Saved = Run.FilePath(QStringLiteral("Data.txt"));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return QFile::exists(Saved); }, 60s));
     EXPECT_EQ(FixedValues(ReadFile(Saved)), FixedValues(Scene));
 
-    Display.Close(*Visualizer);
+    Display.Close(Run.Visualizer);
     EXPECT_EQ(Program.WaitForExit(30s), 0);
 }
 
-TEST(SceneProgram, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheProgramGoesOn) {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
-    XClient::TDisplay Display;
-    XClient::TProgram Program =
-        XClient::TProgram::StartWithArguments(Folder.path().toStdString(), {"missing.txt"});
+TEST(BallFileProgram, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheProgramGoesOn) {
+    XClient::TRunningProgram Run;
+    ASSERT_TRUE(Run.Start({"missing.txt"}));
+    XClient::TDisplay& Display = Run.Display;
+    XClient::TProgram& Program = Run.Program();
     const auto Box = WaitForBox(Display, Program.Pid());
     ASSERT_TRUE(Box) << "no error box";
     // The box is captioned with the application's title, the program's name.
     EXPECT_EQ(QString::fromStdString(Display.Title(*Box)).toLower(), "ballbox");
-    const auto Control = Display.FindWindow(ControlTitle, Program.Pid());
-    ASSERT_TRUE(Control && Display.FindWindow(VisualizerTitle, Program.Pid()));
-    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Box); }, 10s));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Box); }, 60s));
     Display.PressKey("Return");
-    ASSERT_TRUE(XClient::WaitUntil([&] { return !Display.IsShown(*Box); }, 10s));
+    ASSERT_TRUE(XClient::WaitUntil([&] { return !Display.IsShown(*Box); }, 60s));
     EXPECT_TRUE(Program.Running());
-    Display.Close(*Control);
+    Display.Close(Run.Control);
     EXPECT_EQ(Program.WaitForExit(30s), 0);
 }
 

@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -17,9 +17,10 @@
 #include <sstream>
 
 #include "BallEngine.h"
+#include "BallFileActions.h"
+#include "BallFileWriter.h"
 #include "ControlWindowFixture.h"
-#include "SceneActions.h"
-#include "SceneFile.h"
+#include "CurrentFolder.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -44,6 +45,8 @@ public:
         Poll.start();
     }
     bool Answered() const { return Done; }
+    // Answered, and the dialog is gone: what its answer started has come to its end.
+    bool Finished() const { return Done && Seen.isNull(); }
 
 private:
     void Look() {
@@ -53,12 +56,14 @@ private:
         }
         Poll.stop();
         Done = true;
+        Seen = Dialog;
         Answer(Dialog);
     }
 
     std::function<void(QFileDialog*)> Answer;
     QTimer Poll;
     bool Done = false;
+    QPointer<QFileDialog> Seen;
 };
 
 // Types a name into the dialog's file name and presses Return.
@@ -70,26 +75,17 @@ void ChooseName(QFileDialog* Dialog, const QString& Name) {
     QTest::keyClick(Edit, Qt::Key_Return);
 }
 
-class SceneWindowTest : public ControlWindowTest {
+class BallFileActionsTest : public ControlWindowTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(Folder.Entered());
         ControlWindowTest::SetUp();
-        ASSERT_TRUE(Folder.isValid());
-        Previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
-        Scenes::InstallSceneActions(Form1);
-        Scenes::InstallSceneActions(Form2);
+        BallFiles::InstallBallFileActions(Form1);
+        BallFiles::InstallBallFileActions(Form2);
         Form1->Timer1->SetEnabled(false);  // the balls stay where they are
     }
-    void TearDown() override {
-        QDir::setCurrent(Previous);
-        ControlWindowTest::TearDown();
-    }
-
-    QString InFolder(const QString& Name) const { return QDir(Folder.path()).filePath(Name); }
-    void Write(const QString& Name, const char* Text) const {
-        std::ofstream(InFolder(Name).toStdString(), std::ios::binary) << Text;
-    }
+    QString InFolder(const QString& Name) const { return Folder.FilePath(Name); }
+    void Write(const QString& Name, const char* Text) const { Folder.Write(Name, Text); }
 
     // Ctrl+Key in the window, as the keyboard gives it to the active window.
     static void PressControl(QWidget* Window, Qt::Key Key) {
@@ -101,25 +97,23 @@ protected:
     // Ctrl+O in the window, then the file Name chosen in the dialog.
     void OpenWithKeys(QWidget* Window, const QString& Name) {
         TDialogAnswer Answer([&](QFileDialog* Dialog) {
-            EXPECT_EQ(Dialog->windowTitle(), Scenes::OpenDialogCaption());
+            EXPECT_EQ(Dialog->windowTitle(), BallFiles::OpenDialogCaption());
             EXPECT_EQ(QDir(Dialog->directory()).canonicalPath(),
-                      QDir(Folder.path()).canonicalPath());
+                      QDir(Folder.Path()).canonicalPath());
             ChooseName(Dialog, Name);
         });
         PressControl(Window, Qt::Key_O);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Answer.Finished(); }));
     }
 
-    QTemporaryDir Folder;
-    QString Previous;
+    TCurrentFolder Folder;
 };
 
 const char* NameOf(QWidget* Window) {
     return Window == Form1 ? "the visualizer" : "the control window";
 }
 
-TEST_F(SceneWindowTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
+TEST_F(BallFileActionsTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     BallEngine::AddBall(12, 0.125, 2, 0, 1, 0, 1.5, -0.0, 0, 0.25);
     for (QWidget* Window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2)}) {
@@ -128,7 +122,7 @@ TEST_F(SceneWindowTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
         TDialogAnswer Answer([&](QFileDialog* Dialog) {
             EXPECT_EQ(Dialog->windowTitle(), "Save scene as\u2026");
             EXPECT_EQ(QDir(Dialog->directory()).canonicalPath(),
-                      QDir(Folder.path()).canonicalPath());
+                      QDir(Folder.Path()).canonicalPath());
             auto* Edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(Edit, nullptr);
             EXPECT_EQ(Edit->text(), "Data.txt");
@@ -144,16 +138,15 @@ TEST_F(SceneWindowTest, CtrlSInEitherWindowSavesEveryBallUnderTheNameChosen) {
     EXPECT_EQ(BallEngine::BallCount(), 2);
 }
 
-TEST_F(SceneWindowTest, CancellingTheSaveDialogWritesNothing) {
+TEST_F(BallFileActionsTest, CancellingTheSaveDialogWritesNothing) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     TDialogAnswer Answer([](QFileDialog* Dialog) { QTest::keyClick(Dialog, Qt::Key_Escape); });
     PressControl(Form2, Qt::Key_S);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Answered(); }));
-    QTest::qWait(50);
-    EXPECT_TRUE(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Answer.Finished(); }));
+    EXPECT_TRUE(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(SceneWindowTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
+TEST_F(BallFileActionsTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
     Write("two.txt", TwoBalls);
     Click(Form2->Button2);  // one ball made by hand stays
     int Expected = 1;
@@ -167,7 +160,7 @@ TEST_F(SceneWindowTest, CtrlOInEitherWindowAddsTheBallsAndShowsTheCount) {
     }
 }
 
-TEST_F(SceneWindowTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCount) {
+TEST_F(BallFileActionsTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCount) {
     Write("bad.txt", BadSecondBall);
     Click(Form2->Button2);
     ASSERT_EQ(Form2->Label14->text(), "1");
@@ -176,7 +169,7 @@ TEST_F(SceneWindowTest, AFileThatFailsShowsTheLoadErrorKeepsEarlierBallsAndTheCo
     EXPECT_EQ(Form2->Label14->text(), "1") << "not refreshed, as after the load button";
 }
 
-TEST_F(SceneWindowTest, TheLoadButtonStillReadsDataTxtOfTheCurrentFolder) {
+TEST_F(BallFileActionsTest, TheLoadButtonStillReadsDataTxtOfTheCurrentFolder) {
     Write("Data.txt", "7 0.1 1 1 1 1 0 0 0 0\n");
     Write("two.txt", TwoBalls);
     OpenWithKeys(Form2, "two.txt");
@@ -206,7 +199,7 @@ bool DropFiles(QWidget* Target, const QStringList& Paths) {
     return Drop.isAccepted();
 }
 
-TEST_F(SceneWindowTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
+TEST_F(BallFileActionsTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
     Write("two.txt", TwoBalls);
     const QString Before = Form2->Edit11->text();
     int Expected = 0;
@@ -223,20 +216,20 @@ TEST_F(SceneWindowTest, AFileDroppedOnEitherWindowOrOnAnEditIsOpened) {
     EXPECT_EQ(BallEngine::BallCount(), Expected);
 }
 
-TEST_F(SceneWindowTest, BallsThatCannotBeSavedAreLeftOutAndABoxSaysHowMany) {
+TEST_F(BallFileActionsTest, BallsThatCannotBeSavedAreLeftOutAndABoxSaysHowMany) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, std::numeric_limits<double>::quiet_NaN(), 3, 0, 0);
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, 0, 0, -std::numeric_limits<double>::infinity(), 0);
-    EXPECT_EQ(ErrorBoxAfter([&] { Scenes::SaveScene(InFolder("kept.txt")); }),
+    EXPECT_EQ(ErrorBoxAfter([&] { BallFiles::SaveBallFile(InFolder("kept.txt")); }),
               QString::fromStdString(BallEngine::LeftOutMessage(2)));
     EXPECT_EQ(ReadFile(InFolder("kept.txt")), "20 0.3 1.0 1.0 0.0 0.0 -2.0 3.0 0.01 0.0\n");
 }
 
-TEST_F(SceneWindowTest, AFailedSaveShowsWhatFailedWithThePathAndKeepsTheOldFile) {
+TEST_F(BallFileActionsTest, AFailedSaveShowsWhatFailedWithThePathAndKeepsTheOldFile) {
     BallEngine::AddBall(20, 0.3, 1, 1, 0, 0, -2, 3, 0.01, 0);
-    ASSERT_TRUE(QDir(Folder.path()).mkdir("folder.txt"));
+    ASSERT_TRUE(QDir(Folder.Path()).mkdir("folder.txt"));
     const QString Target = InFolder("folder.txt");
-    EXPECT_EQ(ErrorBoxAfter([&] { Scenes::SaveScene(Target); }),
+    EXPECT_EQ(ErrorBoxAfter([&] { BallFiles::SaveBallFile(Target); }),
               "Cannot save \"" + Target + "\": it is a folder.");
     EXPECT_TRUE(QFileInfo(Target).isDir());
 }

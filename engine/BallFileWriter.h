@@ -10,7 +10,7 @@
 namespace BallEngine {
 
 // A save that failed; the message names the step that failed and the path.
-class ESceneFileError : public std::runtime_error {
+class ESaveError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -26,7 +26,7 @@ void AppendBallRecord(std::string& Text, const TBall& Ball);
 // the same order. Balls that the file cannot hold are left out; returns how many. The file
 // is replaced at once: the records go to a temporary file in the same folder, which is
 // flushed to disk and renamed over Path. On failure Path is as it was, the temporary file
-// is gone, and ESceneFileError says what failed.
+// is gone, and ESaveError says what failed.
 std::int32_t SaveBallsToPath(const std::string& Path);
 
 // The text that tells the user how many balls a save left out.

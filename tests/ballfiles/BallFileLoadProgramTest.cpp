@@ -2,20 +2,16 @@
 // window is refused, the close box of the progress dialog cancels the load.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <chrono>
-#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "RunningProgram.h"
 #include "Shell.h"
-#include "XClient.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string ControlTitle = "Управляющее окно";
 
 // The middle of the load button: its group at (272, 8), the button at (8, 168), 193 x 17.
 constexpr int LoadX = 272 + 8 + 193 / 2;
@@ -23,32 +19,37 @@ constexpr int LoadY = 8 + 168 + 17 / 2;
 
 }  // namespace
 
-TEST(FileLoadProgram, OnlyTheDialogsCloseBoxEndsALoad) {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
+TEST(BallFileLoadProgram, OnlyTheDialogsCloseBoxEndsALoad) {
+    XClient::TRunningProgram Run;
     {
-        std::ofstream File(Folder.filePath("Data.txt").toStdString());
         // As many balls as the box takes, apart from each other, so that the load runs
         // long enough to act while it is in progress.
+        std::ostringstream Text;
         for (int Index = 0; Index < 1000000; ++Index) {
-            File << "20 0 1 0.5 0.5 0.5 " << Index % 1000 * 0.01 - 5 << ' '
+            Text << "20 0 1 0.5 0.5 0.5 " << Index % 1000 * 0.01 - 5 << ' '
                  << Index / 1000 * 0.01 - 5 << " 0 0\n";
         }
+        Run.Write(QStringLiteral("Data.txt"), Text.str());
     }
     const std::string DialogTitle =
         Shell::TitleFromExecutablePath(QString::fromStdString(XClient::DefaultExecutable()))
             .toStdString();
-    XClient::TDisplay Display;
-    XClient::TProgram Program = XClient::TProgram::Start(Folder.path().toStdString());
-    const auto Control = Display.WaitForWindow(ControlTitle, Program.Pid(), 30s);
-    ASSERT_TRUE(Control);
+    ASSERT_TRUE(Run.Start());
+    XClient::TDisplay& Display = Run.Display;
+    XClient::TProgram& Program = Run.Program();
+    const auto Control = &Run.Control;
 
     Display.Click(*Control, LoadX, LoadY);
     const auto Dialog = Display.WaitForWindow(DialogTitle, Program.Pid(), 30s);
     ASSERT_TRUE(Dialog) << "no progress dialog";
 
+    const XClient::TImage AtClose = Display.Grab(*Dialog);
     Display.Close(*Control);
-    EXPECT_FALSE(Program.WaitForExit(300ms)) << "the program ended during the load";
+    // The program has taken the close when the dialog shows more of the file read.
+    EXPECT_TRUE(XClient::WaitUntil(
+        [&] { return !Program.Running() || Display.Grab(*Dialog).Pixels != AtClose.Pixels; }, 60s))
+        << "the load stood still";
+    EXPECT_TRUE(Program.Running()) << "the program ended during the load";
     EXPECT_TRUE(Display.IsShown(*Dialog));
     EXPECT_TRUE(Display.IsShown(*Control));
 
