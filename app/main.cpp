@@ -23,6 +23,7 @@
 #include "PhysicsChoice.h"
 #include "PhysicsSwitch.h"
 #include "Shell.h"
+#include "Timeline.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ViewImage.h"
@@ -38,6 +39,7 @@ void ShowMainWindow() {
 
 int RunWindows(const CommandLine::TRequest& Request) {
     Shell::Initialize();
+    History::ProgramHistory().SetBudget(static_cast<std::size_t>(Request.HistoryMiB) << 20);
     Form1 = new TForm1();  // its creation handler runs inside
     Form2 = new TForm2();  // shows itself
     BallEngine::ApplyPhysicsChoice(Request.Batch.Physics);

@@ -157,7 +157,7 @@ QString OpenErrorText(const QString& Path, const QString& Message) {
 bool OpenBallFile(const QString& Path) {
     bool Loaded = false;
     try {
-        Loaded = LoadBallFile(Path);
+        Loaded = LoadBallFile(Path, AfterOpen);
     } catch (...) {
         Shell::ReportError(OpenErrorText(Path, Shell::ExceptionMessage(std::current_exception())));
         return false;

@@ -15,6 +15,7 @@
 #include "FileName.h"
 #include "HeldTimers.h"
 #include "Shell.h"
+#include "WorldUndo.h"
 
 namespace BallFiles {
 
@@ -88,16 +89,28 @@ private:
 
 }  // namespace
 
-bool LoadBallFile(const QString& Path) {
-    const TListMark Mark;
-    TLoadWatch Watch(QFileInfo(Path).fileName());
-    const bool Complete = BallEngine::LoadBallsFromPath(
-        Shell::FileNameBytes(Path), [&Watch](std::uint64_t BytesRead, std::uint64_t FileSize) {
-            return Watch.Report(BytesRead, FileSize);
-        });
-    if (!Complete) {
-        TakeBackTo(Mark);
-    }
+bool LoadBallFile(const QString& Path, std::function<void()> Refresh) {
+    const QString Name = QFileInfo(Path).fileName();
+    const std::int32_t Before = BallEngine::BallCount();
+    bool Complete = false;
+    History::RecordChange(
+        [&] {
+            return QStringLiteral("Open %1 (%2 balls)")
+                .arg(Name, Shell::IntToText(BallEngine::BallCount() - Before));
+        },
+        [&] {
+            const TListMark Mark;
+            TLoadWatch Watch(Name);
+            Complete = BallEngine::LoadBallsFromPath(
+                Shell::FileNameBytes(Path),
+                [&Watch](std::uint64_t BytesRead, std::uint64_t FileSize) {
+                    return Watch.Report(BytesRead, FileSize);
+                });
+            if (!Complete) {
+                TakeBackTo(Mark);
+            }
+        },
+        std::move(Refresh));
     return Complete;
 }
 

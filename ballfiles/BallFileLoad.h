@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 namespace BallFiles {
 
@@ -14,7 +15,9 @@ namespace BallFiles {
 // timer of the program's windows fires and no other window takes input. Returns false
 // when the user cancelled: the list, its count and CurrentBall are then as before the
 // call. An error leaves the balls of the records read before it and is thrown on.
-bool LoadBallFile(const QString& Path);
+// The balls added are one undoable change, "Open <name> (<n> balls)"; an undo or redo
+// runs Refresh.
+bool LoadBallFile(const QString& Path, std::function<void()> Refresh = {});
 
 // How long a load runs before its progress dialog appears; tests shorten it.
 extern std::chrono::milliseconds ProgressDelay;

@@ -37,6 +37,8 @@ struct TOptions {
     QCommandLineOption Help{{"h", "help"}, "Shows this help and exits."};
     QCommandLineOption Version{{"v", "version"}, "Shows the version and exits."};
     QCommandLineOption Paused{"paused", "Start with the world paused."};
+    QCommandLineOption HistoryMemory{
+        "history-memory", "Memory kept for going back in time, in MiB (512; 0: none).", "MIB"};
     QCommandLineOption Batch{"batch", "Run without windows (no display, no OpenGL)."};
     QCommandLineOption Frames{"frames", "Batch: run N frame passes (0 or more).", "N"};
     QCommandLineOption Load{"load", "Batch: load the balls of a ball file first.", "FILE"};
@@ -57,8 +59,9 @@ struct TOptions {
 
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
-             {&Help, &Version, &Paused, &Batch, &Frames, &Load, &Save, &Stats, &Gravity, &Losses,
-              &OffsetX, &OffsetY, &Simple, &Collisions, &Restitution, &WallRestitution}) {
+             {&Help, &Version, &Paused, &HistoryMemory, &Batch, &Frames, &Load, &Save, &Stats,
+              &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions, &Restitution,
+              &WallRestitution}) {
             Parser.addOption(*Option);
         }
     }
@@ -261,8 +264,12 @@ TRequest Parse(const QStringList& Arguments) {
                 Program,
                 QStringLiteral("--batch opens no FILE ('%1'); use --load FILE").arg(Files.first()));
         }
-        if (Parser.isSet(Options.Paused)) {
-            return Error(Program, QStringLiteral("--paused is for the windows, not for --batch"));
+        for (const QCommandLineOption* Option : {&Options.Paused, &Options.HistoryMemory}) {
+            if (Parser.isSet(*Option)) {
+                return Error(
+                    Program,
+                    QStringLiteral("%1 is for the windows, not for --batch").arg(Dashed(*Option)));
+            }
         }
         Request.Mode = TMode::Batch;
         if (const std::optional<QString> Message = ReadBatch(Parser, Options, Request.Batch)) {
@@ -282,6 +289,17 @@ TRequest Parse(const QStringList& Arguments) {
     }
     Request.File = Files.value(0);
     Request.Paused = Parser.isSet(Options.Paused);
+    if (Parser.isSet(Options.HistoryMemory)) {
+        const QString Text = Parser.value(Options.HistoryMemory);
+        const std::optional<std::int64_t> MiB = ParseCount(Text);
+        if (!MiB || *MiB > MaxHistoryMiB) {
+            return Error(Program, QStringLiteral("--history-memory: '%1' is not a number of MiB "
+                                                 "from 0 to %2")
+                                      .arg(Text)
+                                      .arg(MaxHistoryMiB));
+        }
+        Request.HistoryMiB = *MiB;
+    }
     return Request;
 }
 

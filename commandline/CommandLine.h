@@ -25,9 +25,13 @@ struct TRequest {
     TMode Mode = TMode::Windows;
     QString File;  // empty: no file
     bool Paused = false;
-    Batch::TBatchOptions Batch;  // its Physics also for the windows
+    std::int64_t HistoryMiB = 512;  // memory kept for going back; 0 keeps none
+    Batch::TBatchOptions Batch;     // its Physics also for the windows
     QString Text;
 };
+
+// The most memory --history-memory takes (1 TiB).
+constexpr std::int64_t MaxHistoryMiB = std::int64_t{1} << 20;
 
 // Arguments as main gets them, the program first. The toolkit's own options ("-platform
 // xcb", "-style fusion", "-display :0") are passed over: the application object of the

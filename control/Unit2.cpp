@@ -15,6 +15,7 @@
 #include "ScreenFit.h"
 #include "Shell.h"
 #include "Unit1.h"
+#include "WorldUndo.h"
 
 TForm2* Form2 = nullptr;
 
@@ -98,6 +99,7 @@ void TForm2::FitLabels() {
 }
 
 void TForm2::BindHandlers() {
+    History::InstallUndoKeys(this);
     Bind(Label14, &TLabel::Click, this, &TForm2::Label14Click);
     Bind(Button12, &QPushButton::clicked, this, &TForm2::Button12Click);
     Bind(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
@@ -165,7 +167,12 @@ void TForm2::Button2Click() {
     const double Y = ReadOrDraw(CheckBox6, Edit6, DrawCoordinate);
     const std::int32_t Polygons = Shell::TextToInt(Edit8->text());
 
-    BallEngine::AddBall(Polygons, Radius, Weight, ColorR, ColorG, ColorB, X, Y, SpeedX, SpeedY);
+    History::RecordChange([] { return QStringLiteral("Create ball"); },
+                          [&] {
+                              BallEngine::AddBall(Polygons, Radius, Weight, ColorR, ColorG, ColorB,
+                                                  X, Y, SpeedX, SpeedY);
+                          },
+                          [this] { Label14Click(); });
 
     ShowReal(Label25, ColorR);
     ShowReal(Label26, ColorG);
@@ -201,20 +208,31 @@ void TForm2::TrackBar3Change() {
     ShowInt(Label3, TrackBar3->value());
 }
 
+void TForm2::ChangeParameter(const QString& Name, const double& Parameter, void (*Set)(double)) {
+    const double Value = RealFrom(Edit11);
+    const double Old = Parameter;
+    History::RecordChange(
+        [&] {
+            return QStringLiteral("%1 %2 \u2192 %3")
+                .arg(Name, Shell::RealToText(Old), Shell::RealToText(Value));
+        },
+        [&] { Set(Value); });
+}
+
 void TForm2::Button3Click() {
-    BallEngine::SetGravity(RealFrom(Edit11));
+    ChangeParameter(QStringLiteral("Gravity"), BallEngine::Gravity, &BallEngine::SetGravity);
 }
 void TForm2::Button4Click() {
-    BallEngine::SetLosses(RealFrom(Edit11));
+    ChangeParameter(QStringLiteral("Losses"), BallEngine::Losses, &BallEngine::SetLosses);
 }
 void TForm2::Button6Click() {
-    BallEngine::SetOffsetX(RealFrom(Edit11));
+    ChangeParameter(QStringLiteral("Offset X"), BallEngine::OffsetX, &BallEngine::SetOffsetX);
 }
 void TForm2::Button7Click() {
-    BallEngine::SetOffsetY(RealFrom(Edit11));
+    ChangeParameter(QStringLiteral("Offset Y"), BallEngine::OffsetY, &BallEngine::SetOffsetY);
 }
 void TForm2::Button8Click() {
-    BallEngine::SetOffset(RealFrom(Edit11));
+    ChangeParameter(QStringLiteral("Offset"), BallEngine::Offset, &BallEngine::SetOffset);
 }
 
 void TForm2::Button9Click() {
@@ -227,20 +245,30 @@ void TForm2::CheckBox1Click() {
     BallEngine::WireMode = CheckBox1->isChecked();
 }
 void TForm2::CheckBox2Click() {
-    BallEngine::ExtendedPhysics = CheckBox2->isChecked();
+    const bool Checked = CheckBox2->isChecked();
+    History::RecordChange(
+        [&] {
+            return CheckBox2->text() + (Checked ? QStringLiteral(" on") : QStringLiteral(" off"));
+        },
+        [&] { BallEngine::ExtendedPhysics = Checked; },
+        [this] { CheckBox2->setChecked(BallEngine::ExtendedPhysics); });
 }
 
 void TForm2::Button5Click() {
-    BallEngine::ClearBalls();
+    const std::int32_t Balls = BallEngine::BallCount();
+    History::RecordChange(
+        [&] { return QStringLiteral("Clear (%1 balls)").arg(Shell::IntToText(Balls)); },
+        [] { BallEngine::ClearBalls(); }, [this] { Label14Click(); });
     Label14Click();
 }
 
 void TForm2::Button10Click() {
-    BallEngine::RemoveLastBall();
+    History::RecordChange([] { return QStringLiteral("Remove newest ball"); },
+                          [] { BallEngine::RemoveLastBall(); }, [this] { Label14Click(); });
     Label14Click();
 }
 
 void TForm2::Button11Click() {
-    BallFiles::LoadBallFile(QStringLiteral("Data.txt"));
+    BallFiles::LoadBallFile(QStringLiteral("Data.txt"), [this] { Label14Click(); });
     Label14Click();
 }

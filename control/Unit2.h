@@ -57,6 +57,8 @@ private:
     void FitLabels();
     void BindHandlers();
     double ReadOrDraw(QCheckBox* RandomBox, QLineEdit* Edit, double (*Draw)()) const;
+    // One of the "Change" buttons: the parameter takes the entry's value, as one change.
+    void ChangeParameter(const QString& Name, const double& Parameter, void (*Set)(double));
 };
 
 extern TForm2* Form2;

@@ -11,6 +11,10 @@ void SetBallDrawer(TBallDrawer Drawer) {
     BallDrawer = Drawer;
 }
 
+TBallDrawer BallDrawerSet() {
+    return BallDrawer;
+}
+
 void DrawBall(TBall* Ball) {
     if (BallDrawer != nullptr) {
         BallDrawer(*Ball);

@@ -33,6 +33,9 @@ extern TBall* BallHead;
 extern std::int32_t BallTotal;
 // Cursor over the list: AddBall leaves it on the new ball, the frame pass walks with it.
 extern TBall* CurrentBall;
+// Counts the list operations (adds, removals, clears), so that a watcher can tell that
+// the list has changed without walking it.
+extern std::uint64_t ListEdits;
 
 // World parameters.
 extern double Gravity;  // pulls toward y = -5 when positive
@@ -106,6 +109,8 @@ void DrawBall(TBall* Ball);
 // sphere). Null, the default, draws nothing: the engine itself never draws.
 using TBallDrawer = void (*)(const TBall& Ball);
 void SetBallDrawer(TBallDrawer Drawer);
+// The drawer set, or null.
+TBallDrawer BallDrawerSet();
 
 // An input/output error of the data file, with its run-time error code.
 class EInOutError : public std::runtime_error {

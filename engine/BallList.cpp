@@ -10,6 +10,7 @@ namespace BallEngine {
 TBall* BallHead = nullptr;
 std::int32_t BallTotal = 0;
 TBall* CurrentBall = nullptr;
+std::uint64_t ListEdits = 0;
 
 namespace {
 // The world's values at start.
@@ -46,6 +47,7 @@ ETooManyBalls::ETooManyBalls()
 void ResetBallList() {
     BallHead = nullptr;
     BallTotal = 0;
+    ++ListEdits;
 }
 
 void RestoreStartState() {
@@ -78,6 +80,7 @@ void AddBall(std::int32_t Polygons, double Radius, double Weight, double ColorR,
     Ball->Next = BallHead;
     BallHead = Ball;
     ++BallTotal;
+    ++ListEdits;
     Ball->Polygons = Polygons;
     Ball->Radius = Radius;
     Ball->Weight = Weight;
@@ -104,6 +107,7 @@ void ClearBalls() {
     }
     BallHead = nullptr;
     BallTotal = 0;
+    ++ListEdits;
 }
 
 void RemoveLastBall() {
@@ -113,6 +117,7 @@ void RemoveLastBall() {
     TBall* Newest = BallHead;
     BallHead = Newest->Next;
     --BallTotal;
+    ++ListEdits;
     delete Newest;
 }
 

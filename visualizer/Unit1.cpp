@@ -8,8 +8,10 @@
 #include <QSurfaceFormat>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 
+#include "BallEditor.h"
 #include "BallEngine.h"
 #include "BallSphere.h"
 #include "DrawableSize.h"
@@ -19,6 +21,8 @@
 #include "Shell.h"
 #include "StudyMenu.h"
 #include "StudyTools.h"
+#include "Timeline.h"
+#include "WorldUndo.h"
 #include "ui_Unit1.h"
 
 double RotX = 0;
@@ -90,6 +94,28 @@ TForm1::TForm1(QWidget* Parent)
     });
     LongFrame::SetViewActions(
         {[this] { SetPaused(true); }, [this] { DrawFrame(false); }, [] { DrawCrossAndBox(); }});
+    connect(StudyTools, &Study::TStudyTools::BackRequested, this, [this] {
+        Shell::Guarded([this] { ShowRecordedFrame(History::ProgramHistory().Frame() - 1); });
+    });
+    connect(StudyTools, &Study::TStudyTools::FirstRequested, this, [this] {
+        Shell::Guarded([this] { ShowRecordedFrame(History::ProgramHistory().First()); });
+    });
+    connect(StudyTools, &Study::TStudyTools::BallMoved, this,
+            [] { History::ProgramHistory().NoteChange(); });
+    connect(StudyTools, &Study::TStudyTools::DragStarting, this, [this] {
+        Shell::Guarded([this] { BeforeDrag = std::make_unique<History::TMoment>(History::Now()); });
+    });
+    connect(StudyTools, &Study::TStudyTools::DragEnded, this, [this] {
+        Shell::Guarded([this] {
+            if (BeforeDrag != nullptr) {
+                History::RecordChangeSince(QStringLiteral("Drag ball"), std::move(*BeforeDrag));
+                BeforeDrag.reset();
+            }
+        });
+    });
+    connect(StudyTools, &Study::TStudyTools::EditRequested, this,
+            [this] { Shell::Guarded([this] { EditSelectedBall(); }); });
+    History::InstallUndoKeys(this);
 
     connect(Timer1, &TTimer::OnTimer, this, [this] { Shell::Guarded([this] { Timer1Timer(); }); });
     // Queued: the result box opens after the timer's own slot has returned, so the timer
@@ -237,9 +263,67 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Render() {
-    if (DrawFrame(true)) {
-        emit WorldAdvanced();
+    History::TTimeline& Timeline = History::ProgramHistory();
+    Timeline.TakeChanges();
+    if (Timeline.AtEnd()) {
+        RenderNewFrame();
+        return;
     }
+    // A recorded frame is drawn as it was computed, and not counted again.
+    Timeline.ReplayForward([this] { return DrawFrame(true); });
+}
+
+void TForm1::RenderNewFrame() {
+    History::TTimeline& Timeline = History::ProgramHistory();
+    const auto Start = std::chrono::steady_clock::now();
+    Timeline.PassStarts();
+    if (!DrawFrame(true)) {
+        return;
+    }
+    // A ball held by the mouse is put back under it after the pass: a change.
+    if (StudyTools->HeldBall() != nullptr) {
+        Timeline.NoteChange();
+    }
+    Timeline.PassEnded(std::chrono::steady_clock::now() - Start);
+    History::DropRedo();
+    emit WorldAdvanced();
+}
+
+void TForm1::EditSelectedBall() {
+    const auto PlaceOf = [](const BallEngine::TBall* Ball) {
+        std::int32_t Place = 1;
+        for (const BallEngine::TBall* Each = BallEngine::BallHead; Each != nullptr;
+             Each = Each->Next, ++Place) {
+            if (Each == Ball) {
+                return Place;
+            }
+        }
+        return 0;
+    };
+    BallEngine::TBall* Ball = StudyTools->SelectedBall();
+    if (Ball == nullptr) {
+        return;
+    }
+    TBallEditor Editor(this, PlaceOf(Ball), TBallValues::Of(*Ball));
+    // The world goes on while the dialog is open; the ball may leave the list meanwhile.
+    if (Editor.exec() != QDialog::Accepted || StudyTools->SelectedBall() != Ball) {
+        return;
+    }
+    const std::int32_t Place = PlaceOf(Ball);
+    History::RecordChange(
+        [Place] { return QStringLiteral("Edit ball %1").arg(Shell::IntToText(Place)); },
+        [&] {
+            Editor.Values().WriteTo(*Ball);
+            History::ProgramHistory().NoteChange();
+        });
+}
+
+void TForm1::ShowRecordedFrame(std::int64_t Frame) {
+    if (LongFrame::InFrame()) {
+        return;
+    }
+    History::ProgramHistory().GoTo(Frame);
+    DrawFrame(false);
 }
 
 void TForm1::SetPaused(bool Paused) {

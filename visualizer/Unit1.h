@@ -6,6 +6,9 @@
 #include <QList>
 #include <QOpenGLWidget>
 
+#include <cstdint>
+#include <memory>
+
 #include "ClickZone.h"
 #include "FrameTimer.h"
 
@@ -24,6 +27,9 @@ struct TViewHooks;
 class TDrawableSizeGuard;
 class QAction;
 class QMenu;
+namespace History {
+struct TMoment;
+}
 
 class TForm1 : public QOpenGLWidget {
     Q_OBJECT
@@ -49,8 +55,14 @@ public:
     void SetupGL();
     // Does nothing; the resize handler calls it last.
     void IdleHandler(QObject* Sender, bool& Done);
-    // Draws one frame and advances the world by one step.
+    // Draws one frame and advances the world by one step: the next recorded frame when
+    // the world has gone back in its history, else a new one.
     void Render();
+    // Puts the world at a recorded frame of its history and draws it.
+    void ShowRecordedFrame(std::int64_t Frame);
+    // Opens the dialog that changes the selected ball's values; OK changes them between
+    // two frames, as one undoable change.
+    void EditSelectedBall();
 
     // Whether GL calls reach the window's context (false before the context exists,
     // when it could not be made and after it is released).
@@ -85,6 +97,7 @@ private:
     int ClientHeight() const;
     bool IsOnScreen() const;
     bool DrawFrame(bool Advance);
+    void RenderNewFrame();
     void LoadFrameCamera();
     static void DrawCrossAndBox();
     Study::TViewHooks StudyHooks();
@@ -98,6 +111,8 @@ private:
     bool GlLibraryLoaded = false;
     bool ContextReady = false;
     bool MissingContextReported = false;
+    // The world when the drag under way began.
+    std::unique_ptr<History::TMoment> BeforeDrag;
 };
 
 extern TForm1* Form1;

@@ -28,6 +28,16 @@ TEST(CommandLine, NoArgumentsStartsTheWindowsWithNoFile) {
     EXPECT_EQ(Request.Mode, TMode::Windows);
     EXPECT_TRUE(Request.File.isEmpty());
     EXPECT_FALSE(Request.Paused);
+    EXPECT_EQ(Request.HistoryMiB, 512);
+}
+
+TEST(CommandLine, TheHistoryMemoryIsForTheWindowsInMiB) {
+    for (const auto& [Text, MiB] :
+         {std::pair{"0", 0}, std::pair{"64", 64}, std::pair{"1048576", 1 << 20}}) {
+        const CommandLine::TRequest Request = Parse(Line({"--history-memory", Text}));
+        EXPECT_EQ(Request.Mode, TMode::Windows) << Text;
+        EXPECT_EQ(Request.HistoryMiB, MiB) << Text;
+    }
 }
 
 TEST(CommandLine, AFileAndPausedAreForTheWindows) {
@@ -134,6 +144,14 @@ TEST(CommandLine, EveryErrorIsOneLineNamingItThenTheUsageAndStatusTwo) {
         {{"--batch", "--frames", "1", "scene.txt"},
          "--batch opens no FILE ('scene.txt'); use --load FILE"},
         {{"--batch", "--frames", "1", "--paused"}, "--paused is for the windows, not for --batch"},
+        {{"--batch", "--frames", "1", "--history-memory", "8"},
+         "--history-memory is for the windows, not for --batch"},
+        {{"--history-memory", "-1"},
+         "--history-memory: '-1' is not a number of MiB from 0 to 1048576"},
+        {{"--history-memory", "1048577"},
+         "--history-memory: '1048577' is not a number of MiB from 0 to 1048576"},
+        {{"--history-memory", "1.5"},
+         "--history-memory: '1.5' is not a number of MiB from 0 to 1048576"},
         {{"--frames", "10"}, "--frames needs --batch"},
         {{"--simple"}, "--simple needs --batch"},
         {{"--save", "x.txt", "a.txt"}, "--save needs --batch"},

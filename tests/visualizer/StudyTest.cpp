@@ -1,9 +1,15 @@
 // Studying the motion in the visualizer: pause and single steps, the read-out, the
 // arrows and trails, the ball drag, and a window that is hidden or resized past what
 // GL can draw. Keys and the mouse reach the window as a user's would.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTest>
+#include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
 
 #include <algorithm>
@@ -17,8 +23,10 @@
 #include "GlBinding.h"
 #include "GlRecorder.h"
 #include "HeadsUp.h"
+#include "Shell.h"
 #include "StudyTools.h"
 #include "VisualizerFixture.h"
+#include "WorldUndo.h"
 #include "XClient.h"
 
 using namespace VisualizerTest;
@@ -506,9 +514,9 @@ TEST_F(Dragging, TheBallFollowsTheMouseInThePlaneOfTheBoxUnderATurnedView) {
         NextFrame("drag-start");
         const TWorld Before = Snapshot();
         PressAt(Projected(-1.1, 0.9));
-        ASSERT_EQ(Tools().HeldBall(), BallEngine::BallHead->Next);
         const QPointF Target = Projected(1.5, 2);
         MoveTo((Projected(-1, 1) + Target) / 2);
+        ASSERT_EQ(Tools().HeldBall(), BallEngine::BallHead->Next);
         MoveTo(Target);
         const TBall& Held = *BallEngine::BallHead->Next;
         // Within a pixel of the mouse's pixel centre.
@@ -540,14 +548,15 @@ TEST_F(Dragging, TheBallNearestToThePointIsTakenAndTheClickZonesKeepTheirMeaning
         BallEngine::AddBall(20, 1, 1, 0, 1, 0, 0.8, 0, 0, 0);  // newer, overlapping it
         NextFrame("two-balls");
         PressAt(Projected(Case.X, 0));
-        EXPECT_EQ(Tools().HeldBall(),
-                  Case.Newer ? BallEngine::BallHead : BallEngine::BallHead->Next);
         ReleaseAt(Projected(Case.X, 0), 300);
+        EXPECT_EQ(Tools().SelectedBall(),
+                  Case.Newer ? BallEngine::BallHead : BallEngine::BallHead->Next);
     }
-    // Nothing under the mouse: nothing is held.
+    // Nothing under the mouse: nothing is held or selected.
     PressAt(Projected(3, 3));
     EXPECT_EQ(Tools().HeldBall(), nullptr);
     ReleaseAt(Projected(3, 3));
+    EXPECT_EQ(Tools().SelectedBall(), nullptr);
 
     // A ball under the lighting-off zone: the click switches the lighting, no drag.
     BallEngine::AddBall(20, 1.5, 1, 1, 1, 1, -4, 4, 0, 0);
@@ -558,6 +567,120 @@ TEST_F(Dragging, TheBallNearestToThePointIsTakenAndTheClickZonesKeepTheirMeaning
     EXPECT_EQ(Snapshot(), Before);
     const QImage Flat = NextFrame("zone-flat");
     EXPECT_FALSE(SamePixels(Lit, Flat));
+}
+
+// A press and release within the drag distance selects the ball and changes nothing in
+// the world; past the distance the ball is held and moved. Esc and a click on empty
+// space clear the selection.
+TEST_F(Dragging, AClickSelectsABallAndADragPastTheDistanceMovesIt) {
+    BallEngine::AddBall(20, 0.6, 1, 1, 0, 0, 0, 0, 0.03, -0.02);
+    BallEngine::AddBall(20, 0.4, 1, 0, 1, 0, 3, 3, 0.01, 0);
+    NextFrame("click");
+    const TWorld Before = Snapshot();
+    const QPointF At = Projected(0.1, 0.1);
+    const QPointF Within = At + QPointF(QApplication::startDragDistance() - 2, 0);
+    PressAt(At);
+    MoveTo(Within);
+    ReleaseAt(Within);
+    EXPECT_EQ(Snapshot(), Before);
+    EXPECT_EQ(Tools().HeldBall(), nullptr);
+    EXPECT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
+    const QImage Selected = NextFrame("selected");
+    EXPECT_EQ(Snapshot(), Before) << "a paused tick changed the selected ball";
+    // The ring round it, over the image: the GL pixels are those with nothing selected.
+    const QWidget& Ring = Tools().SelectionRing();
+    ASSERT_TRUE(Ring.isVisible());
+    const QPointF Centre = Projected(0, 0);
+    EXPECT_LT(std::hypot(Ring.geometry().center().x() - Centre.x(),
+                         Ring.geometry().center().y() - Centre.y()),
+              2.0);
+    EXPECT_GT(Ring.width(), Projected(0.6, 0).x() - Projected(-0.6, 0).x());
+    Form1->grab().save("shots/selected-ring.png");
+
+    QTest::keyClick(Form1, Qt::Key_Escape);
+    EXPECT_EQ(Tools().SelectedBall(), nullptr);
+    EXPECT_FALSE(Ring.isVisible());
+    EXPECT_TRUE(SamePixels(NextFrame("unselected"), Selected));
+    PressAt(At);
+    ReleaseAt(At);
+    ASSERT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
+    PressAt(Projected(-3, -3));
+    ReleaseAt(Projected(-3, -3));
+    EXPECT_EQ(Tools().SelectedBall(), nullptr);
+    EXPECT_EQ(Snapshot(), Before);
+
+    const QPointF Past = At + QPointF(QApplication::startDragDistance() + 1, 0);
+    PressAt(At);
+    MoveTo(Past);
+    ASSERT_EQ(Tools().HeldBall(), BallEngine::BallHead->Next);
+    EXPECT_GT(BallEngine::BallHead->Next->X, 0.1);
+    EXPECT_EQ(BallEngine::BallHead->Next->SpeedX, 0);
+    ReleaseAt(Past, 300);
+    EXPECT_EQ(Tools().HeldBall(), nullptr);
+}
+
+// Enter on a selected ball opens its values; OK changes them between two frames as one
+// undoable change. A text that is not a number shows the control window's error box,
+// keeps the dialog open and changes nothing.
+TEST_F(Dragging, EnterOnASelectedBallEditsItsValuesAsOneUndoableChange) {
+    BallEngine::AddBall(20, 0.6, 1, 1, 0, 0, 0, 0, 0.03, -0.02);
+    BallEngine::AddBall(20, 0.4, 1, 0, 1, 0, 3, 3, 0.01, 0);
+    NextFrame("edit");
+    PressAt(Projected(0, 0));
+    ReleaseAt(Projected(0, 0));
+    ASSERT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
+    const TWorld Before = Snapshot();
+    const TBall Was = *BallEngine::BallHead->Next;
+
+    QStringList Errors;
+    VisualizerTest::TBoxWatcher Boxes([&](int, const QString& Text) {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) == nullptr) {
+            return false;  // the dialog itself
+        }
+        Errors.append(Text);
+        return true;
+    });
+    int Step = 0;
+    QString Title;
+    bool UnchangedWhileBad = false;
+    QTimer Typing;
+    Typing.setInterval(10);
+    QObject::connect(&Typing, &QTimer::timeout, [&] {
+        auto* Editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (Editor == nullptr || qobject_cast<QMessageBox*>(Editor) != nullptr) {
+            return;
+        }
+        auto* X = Editor->findChild<QLineEdit*>("EditX");
+        if (Step == 0) {
+            Title = Editor->windowTitle();
+            Editor->grab().save("shots/ball-editor.png");
+            X->setText("abc");
+        } else if (Step == 1 && !Errors.isEmpty()) {
+            UnchangedWhileBad = Snapshot() == Before;
+            X->setText(Shell::RealToText(1.5));
+            Editor->findChild<QLineEdit*>("EditWeight")->setText("3");
+        } else {
+            return;
+        }
+        ++Step;
+        QMetaObject::invokeMethod(Editor, "accept", Qt::QueuedConnection);
+    });
+    Typing.start();
+    QTest::keyClick(Form1, Qt::Key_Return);  // returns once the dialog is closed
+    Typing.stop();
+
+    EXPECT_EQ(Title, "Edit ball 2");
+    EXPECT_EQ(Errors.join("|").toStdString(), "'abc' is not a valid floating point value.");
+    EXPECT_TRUE(UnchangedWhileBad);
+    const TBall& Edited = *BallEngine::BallHead->Next;
+    EXPECT_EQ(Edited.X, 1.5);
+    EXPECT_EQ(Edited.Weight, 3);
+    EXPECT_EQ(Edited.Y, Was.Y);
+    EXPECT_EQ(Edited.SpeedX, Was.SpeedX);
+    EXPECT_EQ(Snapshot().Balls[0], Before.Balls[0]);
+    EXPECT_EQ(History::UndoStack().text(History::UndoStack().index() - 1), "Edit ball 2");
+    History::UndoStack().undo();
+    EXPECT_EQ(Snapshot(), Before);
 }
 
 TEST_F(Dragging, ReleasingGivesTheMousesSpeedOfTheLast100MsPerStep) {

@@ -1,11 +1,13 @@
 #include "StudyTools.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "Camera.h"
 #include "HeadsUp.h"
+#include "SelectionRing.h"
 
 namespace Study {
 
@@ -15,7 +17,11 @@ constexpr std::uint32_t StoppedStepMs = 25;
 }  // namespace
 
 TStudyTools::TStudyTools(QWidget* View, TViewHooks Hooks)
-    : QObject(View), View(View), Hooks(std::move(Hooks)), Display(new THeadsUp(View)) {
+    : QObject(View),
+      View(View),
+      Hooks(std::move(Hooks)),
+      Display(new THeadsUp(View)),
+      Ring(new TSelectionRing(View)) {
     View->installEventFilter(this);
 }
 
@@ -25,6 +31,34 @@ void TStudyTools::SetPaused(bool Paused) {
         Display->Refresh(Stats, IsPaused);
     }
     emit PausedChanged(IsPaused);
+}
+
+BallEngine::TBall* TStudyTools::SelectedBall() const {
+    return Selected != nullptr && IsInList(Selected) ? Selected : nullptr;
+}
+
+void TStudyTools::Select(BallEngine::TBall* Ball) {
+    if (Ball == SelectedBall()) {
+        return;
+    }
+    Selected = Ball;
+    PlaceRing();
+    emit SelectionChanged();
+}
+
+const QWidget& TStudyTools::SelectionRing() const {
+    return *Ring;
+}
+
+void TStudyTools::PlaceRing() {
+    BallEngine::TBall* Ball = SelectedBall();
+    if (Ball == nullptr) {
+        Ring->hide();
+        return;
+    }
+    TCamera Camera;
+    Hooks.WithFrameCamera([&] { Camera = ReadCamera(); });
+    Ring->Follow(Ball, Camera, View->devicePixelRatio());
 }
 
 bool TStudyTools::HeadsUpShown() const {
@@ -75,6 +109,9 @@ void TStudyTools::DrawOverlays() {
 
 void TStudyTools::FrameDrawn() {
     Stats.FrameDrawn();
+    if (Selected != nullptr) {
+        PlaceRing();
+    }
     if (HeadsUpShown()) {
         Display->Refresh(Stats, IsPaused);
     }
@@ -93,6 +130,8 @@ bool TStudyTools::eventFilter(QObject* Watched, QEvent* Event) {
             return MouseMoved(static_cast<const QMouseEvent&>(*Event));
         case QEvent::MouseButtonRelease:
             return MouseReleased(static_cast<const QMouseEvent&>(*Event));
+        case QEvent::MouseButtonDblClick:
+            return MouseDoubleClicked(static_cast<const QMouseEvent&>(*Event));
         default:
             return false;
     }
@@ -111,6 +150,30 @@ bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
         case Qt::Key_Right:
         case Qt::Key_N:
             Step();
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_B:
+            if (IsPaused) {
+                emit BackRequested();
+            }
+            return true;
+        case Qt::Key_Home:
+            if (IsPaused) {
+                emit FirstRequested();
+            }
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (SelectedBall() == nullptr) {
+                return false;
+            }
+            emit EditRequested();
+            return true;
+        case Qt::Key_Escape:
+            if (SelectedBall() == nullptr) {
+                return false;
+            }
+            Select(nullptr);
             return true;
         case Qt::Key_H:
             ToggleHeadsUp();
@@ -149,24 +212,49 @@ bool TStudyTools::MousePressed(const QMouseEvent& Mouse) {
         return false;
     }
     if (BallEngine::TBall* Ball = BallAt(*Point)) {
-        Drag.Grab(Ball, *Point, Mouse.timestamp());
+        Pressed = Ball;
+        PressedAt = Mouse.position();
         return true;
     }
+    Select(nullptr);
     return false;
 }
 
+// A press on a ball becomes a drag once the mouse has gone the drag distance.
 bool TStudyTools::MouseMoved(const QMouseEvent& Mouse) {
+    if (Drag.Held() == nullptr && Pressed != nullptr &&
+        (Mouse.position() - PressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        if (IsInList(Pressed)) {
+            if (const auto Point = PlanePointAt(Mouse.position())) {
+                emit DragStarting();
+                Drag.Grab(Pressed, *Point, Mouse.timestamp());
+                emit BallMoved();
+            }
+        }
+        Pressed = nullptr;
+        return true;
+    }
     if (Drag.Held() == nullptr) {
-        return false;
+        return Pressed != nullptr;
     }
     if (const auto Point = PlanePointAt(Mouse.position())) {
         Drag.MoveTo(*Point, Mouse.timestamp());
+        emit BallMoved();
     }
     return true;
 }
 
 bool TStudyTools::MouseReleased(const QMouseEvent& Mouse) {
-    if (Mouse.button() != Qt::LeftButton || Drag.Held() == nullptr) {
+    if (Mouse.button() != Qt::LeftButton) {
+        return false;
+    }
+    if (Pressed != nullptr) {
+        // A click: the ball is selected and left exactly as it is.
+        Select(IsInList(Pressed) ? Pressed : nullptr);
+        Pressed = nullptr;
+        return true;
+    }
+    if (Drag.Held() == nullptr) {
         return false;
     }
     if (const auto Point = PlanePointAt(Mouse.position())) {
@@ -174,6 +262,23 @@ bool TStudyTools::MouseReleased(const QMouseEvent& Mouse) {
     }
     const std::uint32_t Interval = Hooks.StepInterval();
     Drag.Release(Mouse.timestamp(), Interval == 0 ? StoppedStepMs : Interval);
+    emit BallMoved();
+    emit DragEnded();
+    return true;
+}
+
+bool TStudyTools::MouseDoubleClicked(const QMouseEvent& Mouse) {
+    if (Mouse.button() != Qt::LeftButton) {
+        return false;
+    }
+    const auto Point = PlanePointAt(Mouse.position());
+    BallEngine::TBall* Ball = Point ? BallAt(*Point) : nullptr;
+    if (Ball == nullptr) {
+        return false;
+    }
+    Pressed = nullptr;
+    Select(Ball);
+    emit EditRequested();
     return true;
 }
 

@@ -3,9 +3,15 @@
 // They watch the view's keys and mouse; the view calls them around each frame.
 //
 //   Space        pause / resume
-//   Right, N     one frame pass while paused
+//   Right, N     one frame forward while paused (the recorded frames first)
+//   Left, B      one frame back while paused
+//   Home         back to the first recorded frame while paused
 //   H, V, T      read-out, velocity arrows, trails on / off
-//   left button  on a ball: hold it, drag it, let it go (a flick throws it)
+//   left button  a click on a ball selects it and changes nothing; a drag past the
+//                platform's drag distance holds it, moves it and lets it go (a flick
+//                throws it); a click on empty space clears the selection
+//   double click on a ball, or Enter with one selected: edit its values
+//   Esc          clears the selection
 #pragma once
 
 #include <QObject>
@@ -26,6 +32,7 @@ class QWidget;
 namespace Study {
 
 class THeadsUp;
+class TSelectionRing;
 
 // What the tools need from the view they work on.
 struct TViewHooks {
@@ -55,6 +62,10 @@ public:
     const THeadsUp& HeadsUp() const { return *Display; }
     // The ball held by the mouse; null when none is.
     BallEngine::TBall* HeldBall() const { return Drag.Held(); }
+    // The ball selected by a click; null when none is (or it has left the list).
+    BallEngine::TBall* SelectedBall() const;
+    // The ring drawn round it over the image.
+    const QWidget& SelectionRing() const;
 
     // Called by the view around its frame pass, after the frame's own drawing (still in
     // the frame's camera) and when the frame is done.
@@ -68,6 +79,18 @@ signals:
     void StepRequested();
     // The world was paused or resumed.
     void PausedChanged(bool Paused);
+    // One frame back, or back to the first recorded frame, was asked for while paused.
+    void BackRequested();
+    void FirstRequested();
+    // The mouse has moved a ball or set its speed: a change to the world.
+    void BallMoved();
+    // A drag is about to take a ball, and has let it go.
+    void DragStarting();
+    void DragEnded();
+    // A ball was selected, or the selection cleared.
+    void SelectionChanged();
+    // A double click on a ball, or Enter with one selected: its values are to be edited.
+    void EditRequested();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -77,14 +100,22 @@ private:
     bool MousePressed(const QMouseEvent& Mouse);
     bool MouseMoved(const QMouseEvent& Mouse);
     bool MouseReleased(const QMouseEvent& Mouse);
+    bool MouseDoubleClicked(const QMouseEvent& Mouse);
     std::optional<TPlanePoint> PlanePointAt(QPointF Position);
+    void Select(BallEngine::TBall* Ball);
+    void PlaceRing();
 
     QWidget* View;
     TViewHooks Hooks;
     THeadsUp* Display;
+    TSelectionRing* Ring;
     TFrameStats Stats;
     TTrails Trails;
     TBallDrag Drag;
+    // The ball under a press that has not yet moved past the drag distance.
+    BallEngine::TBall* Pressed = nullptr;
+    QPointF PressedAt;
+    BallEngine::TBall* Selected = nullptr;
     bool IsPaused = false;
     bool ShowArrows = false;
     bool ShowTrails = false;

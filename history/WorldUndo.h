@@ -1,0 +1,53 @@
+// Undo and redo of the user's changes to the world, shared by every window: each change
+// keeps the world just before and just after it, so that an undo takes the world back to
+// the moment before the change (the motion since then too) and a redo to the moment
+// after it, whatever the timeline still keeps. An undo or redo is one more occasion for
+// the change's read-outs to be refreshed.
+//
+//   Ctrl+Z               undo
+//   Ctrl+Shift+Z, Ctrl+Y redo
+//   Ctrl+H               the "History" list; a click on a line goes there
+//
+// Inside a text edit the keys undo and redo the typing, as edits do.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "WorldState.h"
+
+class QUndoStack;
+class QWidget;
+
+namespace History {
+
+// The program's list of changes.
+QUndoStack& UndoStack();
+
+// The world at a frame, before a change that takes time (a drag).
+struct TMoment {
+    std::int64_t Frame = 0;
+    TWorldState State;
+};
+TMoment Now();
+
+// Runs Change as one undoable change of the world, named by Name once it has run. Refresh
+// shows what the change's read-outs show; an undo or redo runs it again. A change that
+// changes nothing is not kept; one that throws is kept as far as it went.
+void RecordChange(const std::function<QString()>& Name, const std::function<void()>& Change,
+                  std::function<void()> Refresh = {});
+// A change made since Before, kept as one.
+void RecordChangeSince(const QString& Name, TMoment Before, std::function<void()> Refresh = {});
+
+// The world has gone on after an undo: the undone changes cannot be done again.
+void DropRedo();
+
+// The undo, redo and History list keys on Window and its children.
+void InstallUndoKeys(QWidget* Window);
+
+// The window of the History list, made on first use.
+QWidget* HistoryList();
+
+}  // namespace History
