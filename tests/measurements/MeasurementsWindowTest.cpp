@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -310,6 +311,9 @@ TEST_F(MeasurementsWindowTest, TheExportReadsBackToTheSeriesShown) {
     const QString Path = Folder.filePath("series.csv");
     Window.ChooseCsvFile = [&] { return Path; };
     QTest::mouseClick(Window.findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+    // On a slow machine the frames above may be long, and input given after a long frame
+    // waits until the event loop delivers it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(Path); }));
 
     std::string Header;
     const auto Rows = ReadCsv(Path, Header);
