@@ -242,6 +242,8 @@ TEST_F(HelpTest, ARightPressLeavesTheClickZonesAndTheDragAlone) {
     QWindow* Window = Form1->windowHandle();
     const QPoint Centre(300, 300);
     QTest::mousePress(Window, Qt::LeftButton, Qt::NoModifier, Centre);
+    // A ball is held once the mouse has moved past the drag distance.
+    QTest::mouseMove(Window, Centre + QPoint(QApplication::startDragDistance() + 2, 0));
     ASSERT_NE(Form1->StudyTools->HeldBall(), nullptr);
     QTest::mousePress(Window, Qt::RightButton, Qt::NoModifier, Centre);
     QTest::mouseRelease(Window, Qt::RightButton, Qt::NoModifier, Centre);
