@@ -11,6 +11,7 @@
 
 #include "BallEngine.h"
 #include "ControlWindowFixture.h"
+#include "LongFrame.h"
 #include "Shell.h"
 #include "Timeline.h"
 #include "Unit1.h"
@@ -31,8 +32,12 @@ protected:
         History::ProgramHistory().SetBudget(0);
         History::ProgramHistory().SetBudget(History::DefaultBudget);
         Form1->SetPaused(true);
+        // These tests are about undo: no frame turns long on a slow machine, where the
+        // clicks and keys after it would wait for the event loop.
+        LongFrame::Tuning.LongAfter = std::chrono::hours(1);
     }
     void TearDown() override {
+        LongFrame::Tuning = LongFrame::TTuning{};
         UndoStack().clear();
         ControlWindowTest::TearDown();
     }
