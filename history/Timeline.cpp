@@ -19,9 +19,17 @@ void TTimeline::SetBudget(std::size_t Bytes) {
 }
 
 TTimeline::TSignature TTimeline::Watched() {
-    return {BallEngine::ListEdits,       BallEngine::Gravity,       BallEngine::Losses,
-            BallEngine::OffsetX,         BallEngine::OffsetY,       BallEngine::Offset,
-            BallEngine::ExtendedPhysics, BallEngine::CollisionCount};
+    return {BallEngine::ListEdits,
+            BallEngine::Gravity,
+            BallEngine::Losses,
+            BallEngine::OffsetX,
+            BallEngine::OffsetY,
+            BallEngine::Offset,
+            BallEngine::ExtendedPhysics,
+            BallEngine::CollisionCount,
+            BallEngine::CollisionModel,
+            BallEngine::Restitution,
+            std::to_array(BallEngine::WallRestitution)};
 }
 
 void TTimeline::Remember() {

@@ -13,6 +13,7 @@
 // starts later. A budget of 0 keeps nothing.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +94,9 @@ private:
         double Offset;
         bool ExtendedPhysics;
         std::int32_t CollisionCount;
+        BallEngine::TCollisionModel CollisionModel;
+        double Restitution;
+        std::array<double, BallEngine::WallTotal> WallRestitution;
         bool operator==(const TSignature&) const = default;
     };
     static TSignature Watched();

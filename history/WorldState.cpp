@@ -1,6 +1,9 @@
 #include "WorldState.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "WallTally.h"
 
 namespace History {
 
@@ -39,6 +42,12 @@ TWorldState TWorldState::Capture() {
     State.Offset = BallEngine::Offset;
     State.ExtendedPhysics = BallEngine::ExtendedPhysics;
     State.CollisionCount = BallEngine::CollisionCount;
+    State.CollisionModel = BallEngine::CollisionModel;
+    State.Restitution = BallEngine::Restitution;
+    std::copy(std::begin(BallEngine::WallRestitution), std::end(BallEngine::WallRestitution),
+              State.WallRestitution);
+    std::copy(std::begin(BallEngine::WallImpulse), std::end(BallEngine::WallImpulse),
+              State.WallImpulse);
     return State;
 }
 
@@ -63,6 +72,10 @@ void TWorldState::Apply() const {
     BallEngine::Offset = Offset;
     BallEngine::ExtendedPhysics = ExtendedPhysics;
     BallEngine::CollisionCount = CollisionCount;
+    BallEngine::CollisionModel = CollisionModel;
+    BallEngine::Restitution = Restitution;
+    std::copy(std::begin(WallRestitution), std::end(WallRestitution), BallEngine::WallRestitution);
+    std::copy(std::begin(WallImpulse), std::end(WallImpulse), BallEngine::WallImpulse);
 }
 
 std::size_t TWorldState::Bytes() const {
@@ -81,7 +94,12 @@ bool TWorldState::operator==(const TWorldState& Other) const {
     return SameBits(Gravity, Other.Gravity) && SameBits(Losses, Other.Losses) &&
            SameBits(OffsetX, Other.OffsetX) && SameBits(OffsetY, Other.OffsetY) &&
            SameBits(Offset, Other.Offset) && ExtendedPhysics == Other.ExtendedPhysics &&
-           CollisionCount == Other.CollisionCount;
+           CollisionCount == Other.CollisionCount && CollisionModel == Other.CollisionModel &&
+           SameBits(Restitution, Other.Restitution) &&
+           std::equal(std::begin(WallRestitution), std::end(WallRestitution),
+                      std::begin(Other.WallRestitution), SameBits) &&
+           std::equal(std::begin(WallImpulse), std::end(WallImpulse), std::begin(Other.WallImpulse),
+                      SameBits);
 }
 
 }  // namespace History

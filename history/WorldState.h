@@ -1,5 +1,6 @@
 // A copy of the whole world: every ball in list order with every field, the parameters,
-// ExtendedPhysics and CollisionCount. View settings (rotation, wire frames, lighting,
+// ExtendedPhysics, CollisionCount, the collision model with its restitutions, and the
+// walls' tally of impulses. View settings (rotation, wire frames, lighting,
 // the frame timer) are not part of it.
 #pragma once
 
@@ -33,6 +34,10 @@ private:
     double Offset = 0;
     bool ExtendedPhysics = false;
     std::int32_t CollisionCount = 0;
+    BallEngine::TCollisionModel CollisionModel = BallEngine::TCollisionModel::Original;
+    double Restitution = 0;
+    double WallRestitution[BallEngine::WallTotal] = {};
+    double WallImpulse[BallEngine::WallTotal] = {};
 };
 
 }  // namespace History

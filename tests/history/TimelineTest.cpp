@@ -10,6 +10,7 @@
 #include "BallEngine.h"
 #include "EngineFixture.h"
 #include "Timeline.h"
+#include "WallTally.h"
 #include "Worlds.h"
 
 namespace {
@@ -179,6 +180,32 @@ TEST_F(TimelineTest, GoingBackAcrossAChangeRestoresTheWorldBeforeIt) {
         ASSERT_TRUE(Timeline.ReplayForward(&AdvanceSilently));
         ASSERT_TRUE(TWorldState::Capture() == WorldAt(Frame)) << "forward to " << Frame;
     }
+}
+
+// The collision model, its restitutions and the walls' tally are part of the world: a
+// change of model is a change, and going back across it brings the model before it.
+TEST_F(TimelineTest, GoingBackAcrossAChangeOfTheCollisionModelRestoresTheModelBeforeIt) {
+    MakeWorld(TWorldKind::Sparse);
+    RunNew(10);
+    BallEngine::CollisionModel = BallEngine::TCollisionModel::Realistic;
+    BallEngine::Restitution = 0.5;
+    BallEngine::WallRestitution[BallEngine::LeftWall] = 1.5;
+    Changed();
+    RunNew(10);
+
+    EXPECT_EQ(Timeline.Changes(), (std::vector<std::int64_t>{10}));
+    const double ImpulseAtEnd = BallEngine::WallImpulse[BallEngine::BottomWall];
+    Timeline.GoTo(5);
+    EXPECT_EQ(BallEngine::CollisionModel, BallEngine::TCollisionModel::Original);
+    EXPECT_EQ(BallEngine::Restitution, 1.0);
+    EXPECT_EQ(BallEngine::WallRestitution[BallEngine::LeftWall], 1.0);
+    EXPECT_TRUE(TWorldState::Capture() == WorldAt(5));
+    for (std::int64_t Frame = 6; Frame <= 20; ++Frame) {
+        ASSERT_TRUE(Timeline.ReplayForward(&AdvanceSilently));
+        ASSERT_TRUE(TWorldState::Capture() == WorldAt(Frame)) << "forward to " << Frame;
+    }
+    EXPECT_EQ(BallEngine::CollisionModel, BallEngine::TCollisionModel::Realistic);
+    EXPECT_EQ(BallEngine::WallImpulse[BallEngine::BottomWall], ImpulseAtEnd);
 }
 
 // A change made back in time drops the frames after it, as an editor's undo drops the
