@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PhysicsChoice.h"
+#include "ViewOutput.h"
 
 namespace Batch {
 
@@ -23,6 +24,7 @@ struct TBatchOptions {
     bool Simple = false;              // simple reversal instead of the mass-weighted response
     std::string Program = "ballbox";  // names the program in the line of a failed load
     BallEngine::TPhysicsChoice Physics;
+    TViewOptions View;  // the pictures of the view, drawn offscreen
 };
 
 // The parameters, flags, counter and (empty) list that the windows start with.

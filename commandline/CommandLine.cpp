@@ -56,6 +56,12 @@ struct TOptions {
         "restitution", "Realistic model: restitution of ball contacts (1 at start).", "E"};
     QCommandLineOption WallRestitution{
         "wall-restitution", "Realistic model: restitution of the four walls (1 at start).", "E"};
+    // The view drawn offscreen.
+    QCommandLineOption Image{"image", "Batch: draw the last frame as a PNG image.", "FILE"};
+    QCommandLineOption Size{"size", "Batch: the side of the square view drawn, in pixels (600).",
+                            "N"};
+    QCommandLineOption Wire{"wire", "Batch: draw the balls as wire spheres."};
+    QCommandLineOption NoLighting{"no-lighting", "Batch: draw the balls unlit, in flat colours."};
 
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
@@ -64,6 +70,13 @@ struct TOptions {
               &WallRestitution}) {
             Parser.addOption(*Option);
         }
+        for (const QCommandLineOption* Option : ViewOptions()) {
+            Parser.addOption(*Option);
+        }
+    }
+    // The options of the view that the batch draws.
+    std::array<const QCommandLineOption*, 4> ViewOptions() const {
+        return {&Image, &Size, &Wire, &NoLighting};
     }
     // The options that only the batch mode takes.
     std::array<const QCommandLineOption*, 9> BatchOnly() const {
@@ -119,6 +132,32 @@ std::optional<QString> ReadPhysics(const QCommandLineParser& Parser, const TOpti
     return std::nullopt;
 }
 
+// Reads the options of the view the batch draws; its settings need a picture to draw.
+std::optional<QString> ReadView(const QCommandLineParser& Parser, const TOptions& Options,
+                                Batch::TViewOptions& View) {
+    if (Parser.isSet(Options.Image)) {
+        View.Image = Shell::FileNameBytes(Parser.value(Options.Image));
+    }
+    for (const QCommandLineOption* Setting : {&Options.Size, &Options.Wire, &Options.NoLighting}) {
+        if (Parser.isSet(*Setting) && !View.Draws()) {
+            return QStringLiteral("%1 needs --image").arg(Dashed(*Setting));
+        }
+    }
+    if (Parser.isSet(Options.Size)) {
+        const QString Text = Parser.value(Options.Size);
+        const std::optional<std::int64_t> Size = ParseCount(Text);
+        if (!Size || *Size < 1 || *Size > MaxViewSize) {
+            return QStringLiteral("--size: '%1' is not a number of pixels from 1 to %2")
+                .arg(Text)
+                .arg(MaxViewSize);
+        }
+        View.Size = static_cast<int>(*Size);
+    }
+    View.Wire = Parser.isSet(Options.Wire);
+    View.Lighting = !Parser.isSet(Options.NoLighting);
+    return std::nullopt;
+}
+
 // Reads the batch options; an error names the option and its text.
 std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOptions& Options,
                                  Batch::TBatchOptions& Batch) {
@@ -152,7 +191,7 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
         }
     }
     Batch.Simple = Parser.isSet(Options.Simple);
-    return std::nullopt;
+    return ReadView(Parser, Options, Batch.View);
 }
 
 // The toolkit's own options, which the application object takes out of the arguments
@@ -278,6 +317,11 @@ TRequest Parse(const QStringList& Arguments) {
         return Request;
     }
     for (const QCommandLineOption* Option : Options.BatchOnly()) {
+        if (Parser.isSet(*Option)) {
+            return Error(Program, QStringLiteral("%1 needs --batch").arg(Dashed(*Option)));
+        }
+    }
+    for (const QCommandLineOption* Option : Options.ViewOptions()) {
         if (Parser.isSet(*Option)) {
             return Error(Program, QStringLiteral("%1 needs --batch").arg(Dashed(*Option)));
         }

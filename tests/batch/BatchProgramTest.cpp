@@ -13,6 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include <QColor>
+#include <QImage>
+
 #include "BatchScene.h"
 #include "RunProgram.h"
 
@@ -274,6 +277,93 @@ TEST_F(BatchProgramTest, AProgressBarOnATerminalOnly) {
     EXPECT_NE(Shown.Output.find(" frames/s  "), std::string::npos) << Shown.Output;
     EXPECT_NE(Shown.Output.find(" s left"), std::string::npos) << Shown.Output;
     EXPECT_NE(Shown.Output.find("300 frames, "), std::string::npos) << Shown.Output;
+}
+
+// The image of the last frame takes its name only when the whole run has ended well; a
+// run that fails anywhere, its renderer included, leaves every file as it was.
+TEST_F(BatchProgramTest, AnImageThatCannotBeDrawnOrWrittenLeavesEveryFileAsItWas) {
+    struct TCase {
+        const char* Name;
+        unsigned long FileSizeLimit;
+        TEnvironment Environment;
+        std::string Errors;  // its start
+    };
+    const TCase Cases[] = {
+        {"a full disk", 1024, {}, "Cannot write the image \"old.png\" (File too large)\n"},
+        // EGL finds no driver at all.
+        {"no renderer",
+         0,
+         {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json"}},
+         "Cannot draw without a display: "},
+    };
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    WriteOldFiles();
+    std::ofstream(Folder / "old.png") << "old image\n";
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TRun Failed =
+            RunWithoutDisplay({"--batch", "--frames", "20", "--load", "scene.txt", "--save",
+                               "old.txt", "--image", "old.png"},
+                              Folder.string(), Case.FileSizeLimit, Case.Environment);
+        EXPECT_EQ(Failed.Status, 1);
+        EXPECT_TRUE(Failed.Errors.starts_with(Case.Errors)) << Failed.Errors;
+        EXPECT_EQ(std::count(Failed.Errors.begin(), Failed.Errors.end(), '\n'), 1) << Failed.Errors;
+        EXPECT_EQ(Failed.Output, "");
+        ExpectOldFiles();
+        EXPECT_EQ(ReadFile(Folder / "old.png"), "old image\n");
+        EXPECT_EQ(Entries(),
+                  (std::vector<std::string>{"old.csv", "old.png", "old.txt", "scene.txt"}));
+    }
+}
+
+TEST_F(BatchProgramTest, CtrlCDuringARunWithAnImageWritesNoImage) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 2500);
+    WriteOldFiles();
+    std::ofstream(Folder / "old.png") << "old image\n";
+    const TStarted Started =
+        StartWithoutDisplay({"--batch", "--frames", "1000000000", "--load", "scene.txt", "--stats",
+                             "old.csv", "--image", "old.png"},
+                            Folder.string());
+    ASSERT_TRUE(WaitUntilWriting(Started, Folder)) << "the run did not start its frames";
+    kill(Started.Process, SIGINT);
+    const TRun Interrupted = WaitForEnd(Started);
+    EXPECT_EQ(Interrupted.Status, 130);
+    EXPECT_EQ(Interrupted.Errors, "Interrupted; no file was written.\n");
+    EXPECT_EQ(ReadFile(Folder / "old.png"), "old image\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.csv", "old.png", "old.txt", "scene.txt"}));
+}
+
+// With no frames the image shows the balls where the file puts them; with frames, where
+// the last frame leaves them: a ball that falls shows lower.
+TEST_F(BatchProgramTest, TheImageShowsTheLastFrameAtTheSizeAskedFor) {
+    std::ofstream(Folder / "scene.txt") << "20 0.3 1 1 0 0 -2 3 0.01 0\n";  // red, at (-2, 3)
+    const auto RedRows = [this](const std::string& Name) {
+        const QImage Image(QString::fromStdString((Folder / Name).string()));
+        std::pair<int, int> Rows{Image.height(), -1};
+        for (int Y = 0; Y < Image.height(); ++Y) {
+            for (int X = 0; X < Image.width(); ++X) {
+                const QColor Colour = Image.pixelColor(X, Y);
+                if (Colour.red() > 100 && Colour.green() < 50) {
+                    Rows = {std::min(Rows.first, Y), std::max(Rows.second, Y)};
+                }
+            }
+        }
+        return std::tuple{Image.size(), Rows};
+    };
+    for (const auto& [Frames, Name] :
+         {std::pair{"0", "still.png"}, std::pair{"40", "fallen.png"}}) {
+        const TRun Drawn = Run({"--batch", "--frames", Frames, "--load", "scene.txt", "--image",
+                                Name, "--size", "200"});
+        ASSERT_EQ(Drawn.Status, 0) << Drawn.Errors;
+    }
+    const auto [StillSize, Still] = RedRows("still.png");
+    const auto [FallenSize, Fallen] = RedRows("fallen.png");
+    EXPECT_EQ(StillSize, QSize(200, 200));
+    EXPECT_EQ(FallenSize, QSize(200, 200));
+    // (-2, 3) is above the middle of the view; 40 frames of gravity take it lower.
+    EXPECT_GE(Still.first, 0);
+    EXPECT_LT(Still.second, 100);
+    EXPECT_GT(Fallen.first, Still.second);
 }
 
 }  // namespace
