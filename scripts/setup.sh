@@ -17,6 +17,7 @@ PACKAGES=(
     openbox
     libxcb1-dev
     libegl-dev libegl-mesa0
+    libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 
 missing=()
