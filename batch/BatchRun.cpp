@@ -70,8 +70,8 @@ std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>&
     for (std::int64_t Frame = 1; Frame <= Options.Frames; ++Frame) {
         TInterruptionWatch::ThrowIfInterrupted();
         const std::int32_t Before = BallEngine::CollisionCount;
-        if (View && View->DrawsFrame(Frame, Options.Frames)) {
-            View->DrawFramePass(RunWatchedFramePass);
+        if (View) {
+            View->RunFrame(Frame, Options.Frames, RunWatchedFramePass);
         } else {
             RunWatchedFramePass();
         }
@@ -144,7 +144,7 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
             if (Options.Frames == 0) {
                 View->DrawStill();
             }
-            View->PrepareImage();
+            View->Finish();
         }
         std::optional<BallEngine::TBallFileSave> Save;
         if (Options.Save) {

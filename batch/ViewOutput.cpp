@@ -59,12 +59,28 @@ TViewOutput::TViewOutput(const TViewOptions& Options)
     : Options(Options), View(Options.Size, Options.Size) {
     View.SetLighting(Options.Lighting);
     BallEngine::WireMode = Options.Wire;
+    if (Options.Video) {
+        Video = std::make_unique<TVideoOutput>(*Options.Video, Options.Size, Options.Size,
+                                               WorldFrameRate(DefaultDelayMs, Options.Every));
+    }
 }
 
 TViewOutput::~TViewOutput() = default;
 
-bool TViewOutput::DrawsFrame(std::int64_t Frame, std::int64_t Frames) const {
-    return Options.Image && Frame == Frames;
+bool TViewOutput::VideoTakes(std::int64_t Frame) const {
+    return Video != nullptr && Frame % Options.Every == 0;
+}
+
+void TViewOutput::RunFrame(std::int64_t Frame, std::int64_t Frames,
+                           const std::function<void()>& FramePass) {
+    if (!VideoTakes(Frame) && !(Options.Image && Frame == Frames)) {
+        FramePass();
+        return;
+    }
+    Draw(FramePass);
+    if (VideoTakes(Frame)) {
+        Video->WriteFrame(View.GlRows().data());
+    }
 }
 
 void TViewOutput::Draw(const std::function<void()>& BallPass) {
@@ -76,7 +92,10 @@ void TViewOutput::DrawStill() {
     Draw([] { BallEngine::DrawBalls(); });
 }
 
-void TViewOutput::PrepareImage() {
+void TViewOutput::Finish() {
+    if (Video != nullptr) {
+        Video->Finish();
+    }
     if (!Options.Image) {
         return;
     }
@@ -88,10 +107,12 @@ void TViewOutput::PrepareImage() {
 }
 
 void TViewOutput::Commit() {
-    if (ImageFile == nullptr) {
-        return;
+    if (Video != nullptr) {
+        Video->Commit();
     }
-    WritingImage(*Options.Image, [this] { ImageFile->Commit(); });
+    if (ImageFile != nullptr) {
+        WritingImage(*Options.Image, [this] { ImageFile->Commit(); });
+    }
 }
 
 }  // namespace Batch

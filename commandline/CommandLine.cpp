@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "FileName.h"
+#include "VideoEncoder.h"
 
 namespace CommandLine {
 
@@ -58,6 +59,9 @@ struct TOptions {
         "wall-restitution", "Realistic model: restitution of the four walls (1 at start).", "E"};
     // The view drawn offscreen.
     QCommandLineOption Image{"image", "Batch: draw the last frame as a PNG image.", "FILE"};
+    QCommandLineOption Video{
+        "video", "Batch: draw every frame into an MP4 (H.264) or WebM (VP9) video.", "FILE"};
+    QCommandLineOption Every{"every", "Batch: the video takes every K-th frame (1).", "K"};
     QCommandLineOption Size{"size", "Batch: the side of the square view drawn, in pixels (600).",
                             "N"};
     QCommandLineOption Wire{"wire", "Batch: draw the balls as wire spheres."};
@@ -75,8 +79,8 @@ struct TOptions {
         }
     }
     // The options of the view that the batch draws.
-    std::array<const QCommandLineOption*, 4> ViewOptions() const {
-        return {&Image, &Size, &Wire, &NoLighting};
+    std::array<const QCommandLineOption*, 6> ViewOptions() const {
+        return {&Image, &Video, &Every, &Size, &Wire, &NoLighting};
     }
     // The options that only the batch mode takes.
     std::array<const QCommandLineOption*, 9> BatchOnly() const {
@@ -138,10 +142,30 @@ std::optional<QString> ReadView(const QCommandLineParser& Parser, const TOptions
     if (Parser.isSet(Options.Image)) {
         View.Image = Shell::FileNameBytes(Parser.value(Options.Image));
     }
+    if (Parser.isSet(Options.Video)) {
+        View.Video = Shell::FileNameBytes(Parser.value(Options.Video));
+        if (!Recording::IsVideoFileName(*View.Video)) {
+            return QStringLiteral("--video: '%1' ends neither in .mp4 nor in .webm")
+                .arg(Parser.value(Options.Video));
+        }
+    }
     for (const QCommandLineOption* Setting : {&Options.Size, &Options.Wire, &Options.NoLighting}) {
         if (Parser.isSet(*Setting) && !View.Draws()) {
-            return QStringLiteral("%1 needs --image").arg(Dashed(*Setting));
+            return QStringLiteral("%1 needs --image or --video").arg(Dashed(*Setting));
         }
+    }
+    if (Parser.isSet(Options.Every)) {
+        const QString Text = Parser.value(Options.Every);
+        const std::optional<std::int64_t> Every = ParseCount(Text);
+        if (!View.Video) {
+            return QStringLiteral("--every needs --video");
+        }
+        if (!Every || *Every < 1 || *Every > MaxEvery) {
+            return QStringLiteral("--every: '%1' is not a whole number from 1 to %2")
+                .arg(Text)
+                .arg(MaxEvery);
+        }
+        View.Every = *Every;
     }
     if (Parser.isSet(Options.Size)) {
         const QString Text = Parser.value(Options.Size);
@@ -191,7 +215,15 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
         }
     }
     Batch.Simple = Parser.isSet(Options.Simple);
-    return ReadView(Parser, Options, Batch.View);
+    if (const std::optional<QString> Message = ReadView(Parser, Options, Batch.View)) {
+        return Message;
+    }
+    if (Batch.View.Video && Batch.Frames < Batch.View.Every) {
+        return QStringLiteral("--video: no frame to write (--frames %1 is less than --every %2)")
+            .arg(Batch.Frames)
+            .arg(Batch.View.Every);
+    }
+    return std::nullopt;
 }
 
 // The toolkit's own options, which the application object takes out of the arguments

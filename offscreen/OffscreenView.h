@@ -38,6 +38,8 @@ public:
 
     // The last frame drawn: RGBA bytes, 4 a pixel, the top row first.
     const std::vector<std::uint8_t>& Pixels() const { return FramePixels; }
+    // The same as GL reads them, the bottom row first.
+    const std::vector<std::uint8_t>& GlRows() const { return Rows; }
 
 private:
     void ReadPixels();

@@ -18,6 +18,7 @@
 
 #include "BatchScene.h"
 #include "RunProgram.h"
+#include "VideoFile.h"
 
 namespace {
 
@@ -330,7 +331,76 @@ TEST_F(BatchProgramTest, CtrlCDuringARunWithAnImageWritesNoImage) {
     EXPECT_EQ(Interrupted.Status, 130);
     EXPECT_EQ(Interrupted.Errors, "Interrupted; no file was written.\n");
     EXPECT_EQ(ReadFile(Folder / "old.png"), "old image\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.csv", "old.png", "old.txt", "scene.txt"}));
+    EXPECT_EQ(ReadFile(Folder / "old.mp4"), "old video\n");
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"old.csv", "old.mp4", "old.png", "old.txt", "scene.txt"}));
+}
+
+// One picture for every K-th frame, at the world's pace of 1000 / (25 K) frames a second;
+// the last one is the frame the image shows.
+TEST_F(BatchProgramTest, AVideoHasAPictureForEveryKthFrameAtTheWorldsRate) {
+    struct TCase {
+        const char* Name;
+        const char* Every;
+        const char* Codec;
+        std::size_t Pictures;
+        int RateNumerator;
+        int RateDenominator;
+    };
+    const TCase Cases[] = {
+        {"run.mp4", "1", "h264", 12, 40, 1},
+        {"run.webm", "3", "vp9", 4, 40, 3},
+        {"six.MP4", "6", "h264", 2, 20, 3},
+    };
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TRun Drawn =
+            Run({"--batch", "--frames", "12", "--load", "scene.txt", "--video", Case.Name,
+                 "--every", Case.Every, "--size", "96", "--image", "last.png"});
+        ASSERT_EQ(Drawn.Status, 0) << Drawn.Errors;
+        const RecordingTest::TDecodedVideo Video =
+            RecordingTest::ReadVideo((Folder / Case.Name).string());
+        ASSERT_EQ(Video.Error, "");
+        EXPECT_EQ(Video.Codec, Case.Codec);
+        EXPECT_EQ(QSize(Video.Width, Video.Height), QSize(96, 96));
+        EXPECT_EQ(Video.Pictures.size(), Case.Pictures);
+        EXPECT_EQ(Video.RateNumerator, Case.RateNumerator);
+        EXPECT_EQ(Video.RateDenominator, Case.RateDenominator);
+        ASSERT_FALSE(Video.Pictures.empty());
+        // The codec's loss is well below the difference the image upside down would make.
+        const QImage Last = QImage(QString::fromStdString((Folder / "last.png").string()))
+                                .convertToFormat(QImage::Format_RGB888);
+        const auto Difference = [&](const QImage& Image) {
+            double Sum = 0;
+            for (int Y = 0; Y < 96; ++Y) {
+                for (int X = 0; X < 96; ++X) {
+                    const RecordingTest::TRgb Shown = Video.At(Video.Pictures.size() - 1, X, Y);
+                    const QColor Drawn = Image.pixelColor(X, Y);
+                    Sum += std::abs(Shown.R - Drawn.red()) + std::abs(Shown.G - Drawn.green()) +
+                           std::abs(Shown.B - Drawn.blue());
+                }
+            }
+            return Sum;
+        };
+        EXPECT_LT(2 * Difference(Last), Difference(Last.mirrored(false, true)));
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"last.png", "run.mp4", "run.webm", "scene.txt",
+                                                   "six.MP4"}));
+}
+
+TEST_F(BatchProgramTest, AVideoThatFillsTheDiskFailsAndLeavesTheOldFile) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    std::ofstream(Folder / "old.webm") << "old video\n";
+    const TRun Full = RunWithoutDisplay({"--batch", "--frames", "200", "--load", "scene.txt",
+                                         "--video", "old.webm", "--size", "200"},
+                                        Folder.string(), 16 * 1024);
+    EXPECT_EQ(Full.Status, 1);
+    EXPECT_TRUE(Full.Errors.starts_with("Cannot write the video \"old.webm\" (")) << Full.Errors;
+    EXPECT_NE(Full.Errors.find("File too large"), std::string::npos) << Full.Errors;
+    EXPECT_EQ(Full.Output, "");
+    EXPECT_EQ(ReadFile(Folder / "old.webm"), "old video\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.webm", "scene.txt"}));
 }
 
 // With no frames the image shows the balls where the file puts them; with frames, where

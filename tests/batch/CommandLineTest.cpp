@@ -195,13 +195,31 @@ TEST(CommandLine, TheViewOfTheImageIsTheVisualizersUnlessChanged) {
     EXPECT_FALSE(Changed.Batch.View.Lighting);
 
     EXPECT_FALSE(Parse(Line({"--batch", "--frames", "3"})).Batch.View.Draws());
+
+    const CommandLine::TRequest Video =
+        Parse(Line({"--batch", "--frames", "30", "--video", "run.WEBM", "--every", "3"}));
+    ASSERT_EQ(Video.Mode, TMode::Batch) << Video.Text.toStdString();
+    EXPECT_EQ(Video.Batch.View.Video, "run.WEBM");
+    EXPECT_EQ(Video.Batch.View.Every, 3);
+    EXPECT_EQ(Video.Batch.View.Size, 600);
+    EXPECT_FALSE(Video.Batch.View.Image);
 }
 
 TEST(CommandLine, TheViewsSettingsNeedAnImageAndTheBatch) {
     const TErrorCase Cases[] = {
-        {{"--batch", "--frames", "1", "--size", "300"}, "--size needs --image"},
-        {{"--batch", "--frames", "1", "--wire"}, "--wire needs --image"},
-        {{"--batch", "--frames", "1", "--no-lighting"}, "--no-lighting needs --image"},
+        {{"--batch", "--frames", "1", "--size", "300"}, "--size needs --image or --video"},
+        {{"--batch", "--frames", "1", "--wire"}, "--wire needs --image or --video"},
+        {{"--batch", "--frames", "1", "--no-lighting"}, "--no-lighting needs --image or --video"},
+        {{"--batch", "--frames", "9", "--image", "a.png", "--every", "3"}, "--every needs --video"},
+        {{"--video", "a.mp4"}, "--video needs --batch"},
+        {{"--batch", "--frames", "9", "--video", "a.avi"},
+         "--video: 'a.avi' ends neither in .mp4 nor in .webm"},
+        {{"--batch", "--frames", "9", "--video", "a.mp4", "--every", "0"},
+         "--every: '0' is not a whole number from 1 to 1000000"},
+        {{"--batch", "--frames", "2", "--video", "a.webm", "--every", "3"},
+         "--video: no frame to write (--frames 2 is less than --every 3)"},
+        {{"--batch", "--frames", "0", "--video", "a.mp4"},
+         "--video: no frame to write (--frames 0 is less than --every 1)"},
         {{"--image", "a.png"}, "--image needs --batch"},
         {{"--size", "300"}, "--size needs --batch"},
         {{"--batch", "--frames", "1", "--image", "a.png", "--size", "0"},
