@@ -43,8 +43,11 @@ mode_t ModeFor(const std::string& Final) {
 std::string CreateBeside(const std::string& Final) {
     const fs::path Target(Final);
     const std::string Extension = Target.extension().string();
-    std::string Name =
-        (Target.parent_path() / ("." + Target.stem().string() + ".XXXXXX" + Extension)).string();
+    std::string Hidden = ".";
+    Hidden += Target.stem().string();
+    Hidden += ".XXXXXX";
+    Hidden += Extension;
+    std::string Name = (Target.parent_path() / Hidden).string();
     const int Descriptor = mkstemps(Name.data(), static_cast<int>(Extension.size()));
     if (Descriptor < 0) {
         throw BallEngine::EWholeFileError("creating the temporary file", errno);
