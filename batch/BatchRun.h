@@ -1,5 +1,6 @@
-// The batch mode: a scene run for a number of frames with no display and no GL, the same
-// frame passes as the visualizer's ticks, with the ball file and a statistics file.
+// The batch mode: a scene run for a number of frames with no display, the same
+// frame passes as the visualizer's ticks, with the ball file, a statistics file and the
+// pictures of the view drawn offscreen.
 #pragma once
 
 #include <cstdint>

@@ -40,7 +40,7 @@ struct TOptions {
     QCommandLineOption Paused{"paused", "Start with the world paused."};
     QCommandLineOption HistoryMemory{
         "history-memory", "Memory kept for going back in time, in MiB (512; 0: none).", "MIB"};
-    QCommandLineOption Batch{"batch", "Run without windows (no display, no OpenGL)."};
+    QCommandLineOption Batch{"batch", "Run without windows and without a display."};
     QCommandLineOption Frames{"frames", "Batch: run N frame passes (0 or more).", "N"};
     QCommandLineOption Load{"load", "Batch: load the balls of a ball file first.", "FILE"};
     QCommandLineOption Save{"save", "Batch: save the scene to FILE after the last frame.", "FILE"};

@@ -109,7 +109,9 @@ struct TOffscreenView::TEgl {
         if (Context != EGL_NO_CONTEXT) {
             eglDestroyContext(Display, Context);
         }
-        eglTerminate(Display);
+        // The display is not terminated: that would unload Mesa's driver, whose memory the
+        // leak check at exit would then find in an unknown module. A later view takes the
+        // same display again.
     }
 
     // A context current on no surface at all. The surfaceless platform needs no X11,

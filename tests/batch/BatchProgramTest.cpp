@@ -317,13 +317,14 @@ TEST_F(BatchProgramTest, AnImageThatCannotBeDrawnOrWrittenLeavesEveryFileAsItWas
     }
 }
 
-TEST_F(BatchProgramTest, CtrlCDuringARunWithAnImageWritesNoImage) {
+TEST_F(BatchProgramTest, CtrlCDuringARunThatDrawsWritesNoImageAndNoVideo) {
     WriteCrowdedScene((Folder / "scene.txt").string(), 2500);
     WriteOldFiles();
     std::ofstream(Folder / "old.png") << "old image\n";
+    std::ofstream(Folder / "old.mp4") << "old video\n";
     const TStarted Started =
         StartWithoutDisplay({"--batch", "--frames", "1000000000", "--load", "scene.txt", "--stats",
-                             "old.csv", "--image", "old.png"},
+                             "old.csv", "--image", "old.png", "--video", "old.mp4", "--size", "64"},
                             Folder.string());
     ASSERT_TRUE(WaitUntilWriting(Started, Folder)) << "the run did not start its frames";
     kill(Started.Process, SIGINT);
