@@ -71,6 +71,18 @@ void TStudyTools::Step() {
     }
 }
 
+void TStudyTools::Back() {
+    if (IsPaused) {
+        emit BackRequested();
+    }
+}
+
+void TStudyTools::First() {
+    if (IsPaused) {
+        emit FirstRequested();
+    }
+}
+
 void TStudyTools::ToggleHeadsUp() {
     Display->setVisible(!Display->isVisible());
     if (Display->isVisible()) {
@@ -153,14 +165,10 @@ bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
             return true;
         case Qt::Key_Left:
         case Qt::Key_B:
-            if (IsPaused) {
-                emit BackRequested();
-            }
+            Back();
             return true;
         case Qt::Key_Home:
-            if (IsPaused) {
-                emit FirstRequested();
-            }
+            First();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

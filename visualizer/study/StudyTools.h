@@ -52,7 +52,9 @@ public:
     void SetPaused(bool Paused);
     // What the keys do, for the view's menu too.
     void TogglePause() { SetPaused(!IsPaused); }
-    void Step();  // one frame pass while paused; nothing while running
+    void Step();   // one frame pass while paused; nothing while running
+    void Back();   // one recorded frame back while paused
+    void First();  // back to the first recorded frame while paused
     void ToggleHeadsUp();
     void ToggleArrows() { ShowArrows = !ShowArrows; }
     void ToggleTrails();
