@@ -114,6 +114,12 @@ void DropRedo() {
 }
 
 void InstallUndoKeys(QWidget* Window) {
+    // Two actions of the same key in a window would leave the key doing nothing.
+    static const char* const Installed = "ballboxUndoKeys";
+    if (Window->property(Installed).toBool()) {
+        return;
+    }
+    Window->setProperty(Installed, true);
     UndoKey(Window, QStringLiteral("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)},
             &QUndoStack::undo);
     UndoKey(Window, QStringLiteral("Redo"),
@@ -121,12 +127,7 @@ void InstallUndoKeys(QWidget* Window) {
             &QUndoStack::redo);
     auto* List = new QAction(QStringLiteral("History"), Window);
     List->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    QObject::connect(List, &QAction::triggered, Window, [] {
-        QWidget* Shown = HistoryList();
-        Shown->show();
-        Shown->raise();
-        Shown->activateWindow();
-    });
+    QObject::connect(List, &QAction::triggered, Window, [] { ShowHistoryList(); });
     Window->addAction(List);
 }
 
@@ -145,6 +146,13 @@ QWidget* HistoryList() {
         InstallUndoKeys(Window);
     }
     return Window;
+}
+
+void ShowHistoryList() {
+    QWidget* Shown = HistoryList();
+    Shown->show();
+    Shown->raise();
+    Shown->activateWindow();
 }
 
 }  // namespace History

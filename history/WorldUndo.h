@@ -44,10 +44,12 @@ void RecordChangeSince(const QString& Name, TMoment Before, std::function<void()
 // The world has gone on after an undo: the undone changes cannot be done again.
 void DropRedo();
 
-// The undo, redo and History list keys on Window and its children.
+// The undo, redo and History list keys on Window and its children; once a window.
 void InstallUndoKeys(QWidget* Window);
 
 // The window of the History list, made on first use.
 QWidget* HistoryList();
+// Shows it in front, as Ctrl+H does.
+void ShowHistoryList();
 
 }  // namespace History

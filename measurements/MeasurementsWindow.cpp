@@ -16,7 +16,9 @@
 #include "PhysicsChoice.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
+#include "TimelineBar.h"
 #include "Unit1.h"
+#include "WorldUndo.h"
 #include "ui_MeasurementsWindow.h"
 
 namespace Measurements {
@@ -161,6 +163,9 @@ TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterv
     Layout->BallTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Layout->Splitter->setSizes({430, 270});
 
+    Layout->Timeline->Attach(Visualizer);
+    History::InstallUndoKeys(this);
+
     connect(Visualizer, &TForm1::WorldAdvanced, this,
             [this] { Shell::Guarded([this] { FrameDone(); }); });
     connect(Layout->ExportButton, &QPushButton::clicked, this,
@@ -189,9 +194,14 @@ void TMeasurementsWindow::FrameDone() {
 void TMeasurementsWindow::Refresh() {
     RefreshCharts();
     RefreshTable();
+    Layout->Timeline->Refresh();
     if (Layout->Views->currentWidget() == Layout->Gas) {
         Layout->Gas->Refresh();
     }
+}
+
+Timeline::TTimelineBar* TMeasurementsWindow::TimelineBar() const {
+    return Layout->Timeline;
 }
 
 TGasView* TMeasurementsWindow::GasView() const {

@@ -1,6 +1,8 @@
 // The Measurements window: charts of the last minute of energy, momentum and contacts,
-// sampled after the visualizer's frame passes, and a table of every ball. It only reads
-// the engine. Closing it hides it; the program goes on.
+// sampled after the visualizer's frame passes, a table of every ball and the timeline of
+// the world's history. It reads the engine; only its timeline moves the world, to a
+// recorded frame, and its undo keys undo and redo changes as in every window. Closing it
+// hides it; the program goes on.
 #pragma once
 
 #include <QElapsedTimer>
@@ -22,6 +24,10 @@ class QValueAxis;
 
 namespace Ui {
 class TMeasurementsWindow;
+}
+
+namespace Timeline {
+class TTimelineBar;
 }
 
 namespace Measurements {
@@ -57,6 +63,9 @@ public:
     const TMeasurementLog& Log() const { return *Samples; }
     const TBallTableModel& BallTable() const { return Balls; }
     QList<QPointF> ShownPoints(TSeries Series) const;
+
+    // The timeline below the table.
+    Timeline::TTimelineBar* TimelineBar() const;
 
     // The "Gas" view, and showing it in place of the series.
     TGasView* GasView() const;
