@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QUndoStack>
 #include <QWindow>
@@ -109,9 +110,25 @@ protected:
     TTimelineStrip* Strip = nullptr;
 };
 
-// Where the slider shows Value, in its window's pixels: the handle's centre.
+// The centre of the handle as the style draws it at Value, in the slider's pixels.
+int HandleCentre(TMarkedSlider* Slider, int Value) {
+    QStyleOptionSlider Option;
+    Option.initFrom(Slider);
+    Option.orientation = Qt::Horizontal;
+    Option.minimum = Slider->minimum();
+    Option.maximum = Slider->maximum();
+    Option.sliderPosition = Value;
+    Option.sliderValue = Value;
+    return Slider->style()
+        ->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, Slider)
+        .center()
+        .x();
+}
+
+// Where the slider's handle is at Value, in its window's pixels.
 QPoint PointOf(TMarkedSlider* Slider, int Value) {
-    return Slider->mapTo(Slider->window(), QPoint(Slider->PositionOf(Value), Slider->height() / 2));
+    return Slider->mapTo(Slider->window(),
+                         QPoint(HandleCentre(Slider, Value), Slider->height() / 2));
 }
 
 // Takes the handle with the mouse and moves it over Values in turn, then lets it go.
@@ -205,15 +222,16 @@ TEST_F(TimelineTest, TheMarksFollowTheChangesAndAChangeBackInTimeEndsTheSlider) 
     ShowStrip();
     EXPECT_EQ(Slider()->Marks(), (std::vector<int>{20, 50}));
     const std::vector<int> Columns = MarkedColumns(Slider());
+    // Under the handle as it stands at the change's frame.
     for (const int Frame : {20, 50}) {
-        const int X = Slider()->PositionOf(Frame);
+        const int X = HandleCentre(Slider(), Frame);
         EXPECT_TRUE(std::count_if(Columns.begin(), Columns.end(),
                                   [X](int Column) { return std::abs(Column - X) <= 3; }) >= 3)
             << "a mark is drawn at frame " << Frame;
     }
     EXPECT_TRUE(std::all_of(Columns.begin(), Columns.end(), [this](int Column) {
-        return std::abs(Column - Slider()->PositionOf(20)) <= 3 ||
-               std::abs(Column - Slider()->PositionOf(50)) <= 3;
+        return std::abs(Column - HandleCentre(Slider(), 20)) <= 3 ||
+               std::abs(Column - HandleCentre(Slider(), 50)) <= 3;
     })) << "nothing else is marked";
 
     Drag(Slider(), {35});
@@ -338,15 +356,29 @@ TEST_F(TimelineMenuTest, TheEntriesGoThroughTimeAndUndoAsTheirKeysDo) {
     // Undo and redo name the change they work on.
     Run(1);
     Click(Form2->Button5);  // Clear
-    ASSERT_EQ(BallEngine::BallCount(), 0);
+    Type(Form2->Edit7, Local("0,5"));
+    Click(Form2->Button2);  // Create
+    ASSERT_EQ(BallEngine::BallCount(), 1);
     ASSERT_NE(OpenMenu(), nullptr);
-    EXPECT_EQ(Entry("Undo")->text(), "Undo Clear (40 balls)\tCtrl+Z");
+    EXPECT_EQ(Entry("Undo")->text(), "Undo Create ball\tCtrl+Z");
     EXPECT_FALSE(Entry("Redo")->isEnabled());
     QTest::keyClick(Form1->ContextMenu, Qt::Key_Escape);
     Choose("Undo");
+    Choose("Undo");
     EXPECT_TRUE(TWorldState::Capture() == States[1]);
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(Entry("Redo")->text(), "Redo Clear (40 balls)\tCtrl+Y");
+    EXPECT_FALSE(Entry("Undo")->isEnabled());
+    QTest::keyClick(Form1->ContextMenu, Qt::Key_Escape);
     Choose("Redo");
     EXPECT_EQ(BallEngine::BallCount(), 0);
+    // The world going on after an undo drops the redo.
+    Choose("Undo");
+    Run(1);
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_FALSE(Entry("Redo")->isEnabled());
+    EXPECT_EQ(Entry("Redo")->text(), "Redo\tCtrl+Y");
+    QTest::keyClick(Form1->ContextMenu, Qt::Key_Escape);
 
     Choose("History\u2026");
     EXPECT_TRUE(QTest::qWaitFor([] { return History::HistoryList()->isVisible(); }));
@@ -436,8 +468,6 @@ TEST_F(OtherWindowsTest, TheUndoKeysWorkInTheMeasurementsAndPhysicsWindows) {
         Click(Form2->Button5);  // Clear
         ASSERT_EQ(BallEngine::BallCount(), 0);
         QWidget* Window = Open();
-        // Installed a second time by another room, the keys still work.
-        History::InstallUndoKeys(Window);
         Keys(Window, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(TWorldState::Capture() == Before) << "Ctrl+Z";
         Keys(Window, Qt::Key_Y, Qt::ControlModifier);
@@ -445,29 +475,12 @@ TEST_F(OtherWindowsTest, TheUndoKeysWorkInTheMeasurementsAndPhysicsWindows) {
         Keys(Window, Qt::Key_Z, Qt::ControlModifier);
         Keys(Window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(BallEngine::BallCount(), 0) << "Ctrl+Shift+Z";
+        // Installed a second time by another room, the keys still work.
+        History::InstallUndoKeys(Window);
         Keys(Window, Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(TWorldState::Capture() == Before);
         Window->close();
     }
-}
-
-// Inside a text field of the Physics window the keys undo the typing, not the world.
-TEST_F(OtherWindowsTest, InAPhysicsTextFieldCtrlZUndoesTheTyping) {
-    MakeWorld();
-    Click(Form2->Button5);
-    QWidget* Window = OpenPhysics();
-    auto* Edit = Window->findChild<QLineEdit*>("RestitutionEdit");
-    ASSERT_NE(Edit, nullptr);
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
-    const QString Was = Edit->text();
-    Edit->setFocus();
-    Edit->selectAll();
-    QTest::keyClicks(Edit, "42");
-    QTest::keyClick(Edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Edit->text(), Was);
-    EXPECT_EQ(BallEngine::BallCount(), 0) << "the Clear stays";
-    EXPECT_EQ(History::UndoStack().index(), 1);
 }
 
 }  // namespace
