@@ -110,7 +110,13 @@ void DropRedo() {
     // not kept itself.
     auto* Nothing = new QUndoCommand;
     Nothing->setObsolete(true);
-    UndoStack().push(Nothing);
+    QUndoStack& Stack = UndoStack();
+    Stack.push(Nothing);
+    // Such a push tells nobody that the commands went: the History list and the menu's
+    // entries are told here.
+    emit Stack.indexChanged(Stack.index());
+    emit Stack.canRedoChanged(false);
+    emit Stack.redoTextChanged(QString());
 }
 
 void InstallUndoKeys(QWidget* Window) {
