@@ -9,7 +9,6 @@
 #include "Shell.h"
 #include "TimelineBar.h"
 #include "Unit1.h"
-#include "WorldUndo.h"
 #include "ui_TimelineStrip.h"
 
 namespace Timeline {
@@ -35,9 +34,9 @@ TTimelineStrip::TTimelineStrip(TForm1* View)
     Entry = new QAction(QStringLiteral("Timeline\tL"), this);
     Entry->setCheckable(true);
     connect(Entry, &QAction::triggered, this, [this] { Shell::Guarded([this] { Toggle(); }); });
+    // The view's keys work in its tool windows too: L and the undo keys, once each (two
+    // keys alike would be ambiguous and do nothing).
     InstallToggleKey(View, this);
-    InstallToggleKey(this, this);
-    History::InstallUndoKeys(this);
     View->installEventFilter(this);
 }
 

@@ -305,8 +305,13 @@ TEST_F(TimelineTest, LShowsTheStripBelowTheViewAndLeavesTheViewAlone) {
     QTest::keyClick(Form1->windowHandle(), Qt::Key_L);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Strip->isVisible(); }));
     ShowStrip();
+    // The view's undo keys work in it.
+    Click(Form2->Button5);  // Clear
+    ASSERT_EQ(BallEngine::BallCount(), 0);
     Strip->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Strip));
+    QTest::keyClick(Strip->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BallEngine::BallCount(), 40);
     QTest::keyClick(Strip->windowHandle(), Qt::Key_L);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Strip->isVisible(); }));
 }
