@@ -75,14 +75,16 @@ void TTimelineBar::Moved(int Value) {
 
 void TTimelineBar::Refresh() {
     const History::TTimeline& History = History::ProgramHistory();
-    Layout->FrameLabel->setText(Timeline::FrameText(History.Frame()));
     if (!History.Enabled()) {
+        // No frame is counted then.
+        Layout->FrameLabel->clear();
         Layout->Slider->setEnabled(false);
         Layout->KeptLabel->setText(QStringLiteral("no history kept"));
         Layout->KeptLabel->setToolTip(
             QStringLiteral("The history is off (--history-memory 0): nothing can be gone back to"));
         return;
     }
+    Layout->FrameLabel->setText(Timeline::FrameText(History.Frame()));
     Layout->Slider->setEnabled(true);
     const std::int64_t First = History.First();
     Layout->KeptLabel->setText(QStringLiteral("kept: frames %1\u2013%2")

@@ -276,6 +276,7 @@ TEST_F(TimelineTest, WithNoHistoryTheSliderCannotBeMoved) {
     ShowStrip();
     EXPECT_FALSE(Slider()->isEnabled());
     EXPECT_EQ(Strip->Bar()->KeptText(), "no history kept");
+    EXPECT_EQ(Strip->Bar()->FrameText(), "");
 }
 
 // L shows the strip in a window of its own below the view, as wide as the view, and
