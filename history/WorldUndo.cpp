@@ -110,10 +110,10 @@ void DropRedo() {
     // not kept itself.
     auto* Nothing = new QUndoCommand;
     Nothing->setObsolete(true);
-    QUndoStack& Stack = UndoStack();
-    Stack.push(Nothing);
+    UndoStack().push(Nothing);
     // Such a push tells nobody that the commands went: the History list and the menu's
     // entries are told here.
+    QUndoStack& Stack = UndoStack();
     emit Stack.indexChanged(Stack.index());
     emit Stack.canRedoChanged(false);
     emit Stack.redoTextChanged(QString());
