@@ -26,7 +26,7 @@ TTimelineBar::TTimelineBar(QWidget* Parent) : QWidget(Parent), Layout(new Ui::TT
     Layout->setupUi(this);
     // Room for a long run's frame number, so that the slider does not move as it grows.
     Layout->FrameLabel->setMinimumWidth(
-        Layout->FrameLabel->fontMetrics().horizontalAdvance(Timeline::FrameText(9999999)));
+        Layout->FrameLabel->fontMetrics().horizontalAdvance(Timeline::FrameText(999999)));
     Layout->Slider->setPageStep(40);
     connect(Layout->Slider, &QSlider::valueChanged, this,
             [this](int Value) { Shell::Guarded([this, Value] { Moved(Value); }); });
