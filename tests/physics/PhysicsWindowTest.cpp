@@ -181,6 +181,8 @@ TEST_F(PhysicsWindowTest, EachChangeIsOneUndoableChangeTheWindowFollows) {
     History::UndoStack().clear();
     History::ProgramHistory().SetBudget(0);
     History::ProgramHistory().SetBudget(History::DefaultBudget);
+    // A frame after an undo would drop the redo list.
+    Form1->SetPaused(true);
     Physics::TPhysicsWindow* Window = OpenWindow();
     ASSERT_NE(Window, nullptr);
     const TLayout Layout(Window);
