@@ -27,6 +27,7 @@ class TMeasurementsWindow;
 namespace Measurements {
 
 class TGasView;
+class TBallTableLink;
 
 // The series of the charts, in the order of the CSV's columns after the time.
 enum class TSeries { Kinetic, Potential, Total, MomentumX, MomentumY, Contacts, Count };
@@ -73,6 +74,7 @@ private:
     TClock Clock;
     std::unique_ptr<TMeasurementLog> Samples;
     TBallTableModel Balls;
+    TBallTableLink* BallsLink = nullptr;  // the table's selection and edits
     QTimer RefreshTimer;
     QLineSeries* Lines[static_cast<int>(TSeries::Count)] = {};
     QChart* Charts[3] = {};

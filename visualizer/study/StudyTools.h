@@ -64,6 +64,8 @@ public:
     BallEngine::TBall* HeldBall() const { return Drag.Held(); }
     // The ball selected by a click; null when none is (or it has left the list).
     BallEngine::TBall* SelectedBall() const;
+    // Selects Ball (null clears the selection), as a click on it does.
+    void Select(BallEngine::TBall* Ball);
     // The ring drawn round it over the image.
     const QWidget& SelectionRing() const;
 
@@ -102,7 +104,6 @@ private:
     bool MouseReleased(const QMouseEvent& Mouse);
     bool MouseDoubleClicked(const QMouseEvent& Mouse);
     std::optional<TPlanePoint> PlanePointAt(QPointF Position);
-    void Select(BallEngine::TBall* Ball);
     void PlaceRing();
 
     QWidget* View;
