@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <iostream>
+
 #include "BallEngine.h"
 #include "BallTableModel.h"
 #include "ControlWindowFixture.h"
@@ -153,6 +155,22 @@ TEST_F(BallTableLinkTest, TheSelectionIsTheSameInTheViewAndTheTableAndFollowsIts
     EXPECT_TRUE(QTest::qWaitFor([] { return !Tools().SelectionRing().isVisible(); }))
         << "the ring goes at the next frame";
 
+    // Removed and a ball made at once, which may take the removed one's memory: the new
+    // ball is not selected.
+    ClickRow(0);
+    ASSERT_EQ(Tools().SelectedBall(), BallEngine::BallHead);
+    const TBall* Removed = BallEngine::BallHead;
+    Window->hide();  // so that nothing looks at the selection in between
+    Form2->Button10Click();
+    Form2->Button2Click();
+    Window->show();
+    if (BallEngine::BallHead != Removed) {
+        std::cout << "[          ] the new ball took other memory\n";
+    }
+    EXPECT_EQ(Tools().SelectedBall(), nullptr);
+    Window->Refresh();
+    EXPECT_TRUE(Table->selectionModel()->selectedRows().isEmpty());
+
     // Esc in the view clears the table's selection too.
     ClickRow(2);
     ASSERT_NE(Tools().SelectedBall(), nullptr);
@@ -192,6 +210,8 @@ TEST_F(BallTableLinkTest, TypingInACellChangesThatValueOfThatBallAsOneUndoableCh
         EXPECT_EQ(Model().Value(Row, Case.Column), Case.Expected) << "the row shows it";
         History::UndoStack().undo();
         EXPECT_TRUE(History::TWorldState::Capture() == Before);
+        EXPECT_EQ(Model().Value(Row, Case.Column), Ball->*Case.Field) << "shown at once";
+        EXPECT_NE(Model().Value(Row, Case.Column), Case.Expected);
     }
 
     TBall* Ball = BallAtPlace(2);
