@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -245,7 +246,8 @@ QWidget* HistoryList() {
         auto* Layout = new QVBoxLayout(Window);
         Layout->setContentsMargins(0, 0, 0, 0);
         Layout->addWidget(View);
-        Window->resize(300, 400);
+        // Wide enough for the first line when it says that older changes went.
+        Window->resize(std::max(300, View->fontMetrics().horizontalAdvance(DroppedLine) + 40), 400);
         InstallUndoKeys(Window);
     }
     return Window;

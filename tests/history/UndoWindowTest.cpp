@@ -217,6 +217,8 @@ TEST_F(UndoTest, ChangesOfABigSceneStayWithinTheBudgetTheNewestUndoingBitForBit)
     ASSERT_GE(Kept, 2);
     ASSERT_LT(Kept, static_cast<int>(Befores.size())) << "the oldest were dropped";
     EXPECT_EQ(FirstHistoryLine(), "\u2026 older changes dropped to stay within the memory budget");
+    History::HistoryList()->show();
+    History::HistoryList()->grab().save("shots/history-older-dropped.png");
 
     for (int Back = 1; Back <= Kept; ++Back) {
         Undo();
