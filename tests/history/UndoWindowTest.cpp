@@ -190,10 +190,10 @@ QString FirstHistoryLine() {
 // and the newest still undo bit for bit, back to the oldest kept.
 TEST_F(UndoTest, ChangesOfABigSceneStayWithinTheBudgetTheNewestUndoingBitForBit) {
     EXPECT_EQ(FirstHistoryLine(), "The start");
-    constexpr std::size_t Budget = std::size_t{4} << 20;
+    constexpr std::size_t Budget = std::size_t{2} << 20;
     History::TTimeline& Timeline = History::ProgramHistory();
     Timeline.SetBudget(Budget);
-    Worlds::AddBalls(Worlds::PileBalls(2000));
+    Worlds::AddBalls(Worlds::SpreadBalls(1000, 8, 0.02, 0.01));
     Frames(2);
     std::vector<TWorldState> Befores;
     const auto Change = [&](QWidget* Button) {
@@ -201,7 +201,7 @@ TEST_F(UndoTest, ChangesOfABigSceneStayWithinTheBudgetTheNewestUndoingBitForBit)
         Click(Button);
         EXPECT_LE(History::UndoBytes(), History::UndoShare(Budget));
         EXPECT_LE(History::UndoBytes() + Timeline.Bytes(), Budget);
-        Frames(3);
+        Frames(2);
     };
     for (int Round = 0; Round < 4; ++Round) {
         Change(Form2->Button2);
