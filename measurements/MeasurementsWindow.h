@@ -33,6 +33,7 @@ class TTimelineBar;
 namespace Measurements {
 
 class TGasView;
+class TBallTableLink;
 
 // The series of the charts, in the order of the CSV's columns after the time.
 enum class TSeries { Kinetic, Potential, Total, MomentumX, MomentumY, Contacts, Count };
@@ -82,6 +83,7 @@ private:
     TClock Clock;
     std::unique_ptr<TMeasurementLog> Samples;
     TBallTableModel Balls;
+    TBallTableLink* BallsLink = nullptr;  // the table's selection and edits
     QTimer RefreshTimer;
     QLineSeries* Lines[static_cast<int>(TSeries::Count)] = {};
     QChart* Charts[3] = {};

@@ -64,8 +64,11 @@ public:
     const THeadsUp& HeadsUp() const { return *Display; }
     // The ball held by the mouse; null when none is.
     BallEngine::TBall* HeldBall() const { return Drag.Held(); }
-    // The ball selected by a click; null when none is (or it has left the list).
+    // The ball selected by a click; null when none is (or it has left the list: the
+    // selection then stays cleared, even if a new ball later takes its memory).
     BallEngine::TBall* SelectedBall() const;
+    // Selects Ball (null clears the selection), as a click on it does.
+    void Select(BallEngine::TBall* Ball);
     // The ring drawn round it over the image.
     const QWidget& SelectionRing() const;
 
@@ -104,7 +107,6 @@ private:
     bool MouseReleased(const QMouseEvent& Mouse);
     bool MouseDoubleClicked(const QMouseEvent& Mouse);
     std::optional<TPlanePoint> PlanePointAt(QPointF Position);
-    void Select(BallEngine::TBall* Ball);
     void PlaceRing();
 
     QWidget* View;
@@ -117,7 +119,12 @@ private:
     // The ball under a press that has not yet moved past the drag distance.
     BallEngine::TBall* Pressed = nullptr;
     QPointF PressedAt;
-    BallEngine::TBall* Selected = nullptr;
+    // The selected ball, and the list's edits and count when it was last found in the
+    // list: one list operation cannot both take it out and put a new ball in its place,
+    // and additions alone leave it be; after anything else it counts as gone.
+    mutable BallEngine::TBall* Selected = nullptr;
+    mutable std::uint64_t SelectedEdits = 0;
+    mutable std::int32_t SelectedCount = 0;
     bool IsPaused = false;
     bool ShowArrows = false;
     bool ShowTrails = false;
