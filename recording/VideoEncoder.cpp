@@ -182,9 +182,8 @@ void TVideoEncoder::TState::Open(const TContainer& Container) {
     FileOpen = true;
     AVDictionary* Options = nullptr;
     if (std::string(Container.Muxer) == "mp4") {
-        // Fragments of about a second, each playable without the trailer.
-        av_dict_set(&Options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
-        av_dict_set(&Options, "frag_duration", "1000000", 0);
+        // A fragment for each frame, each playable without the trailer.
+        av_dict_set(&Options, "movflags", "frag_every_frame+empty_moov+default_base_moof", 0);
     }
     Code = avformat_write_header(Output, &Options);
     av_dict_free(&Options);
