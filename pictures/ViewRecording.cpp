@@ -115,7 +115,7 @@ void TViewRecorder::Start(const QString& Target) {
                                          static_cast<int>(View->height() * Ratio),
                                          RateForInterval(View->Timer1->Interval())};
     try {
-        Encoder = std::make_unique<Recording::TVideoEncoder>(Shell::FileNameBytes(Target), Format);
+        Encoder = std::make_unique<Recording::TQueuedEncoder>(Shell::FileNameBytes(Target), Format);
     } catch (const Recording::TVideoError& Error) {
         Shell::ReportError(QStringLiteral("Could not record to '%1': %2")
                                .arg(Target, QString::fromStdString(Error.what())));

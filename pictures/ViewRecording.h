@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "QueuedEncoder.h"
 #include "RecordingMark.h"
-#include "VideoEncoder.h"
 
 class QAction;
 class QWidget;
@@ -78,7 +78,7 @@ private:
     QPointer<QShortcut> Key;
     QPointer<QAction> Entry;
     QString Path;
-    std::unique_ptr<Recording::TVideoEncoder> Encoder;
+    std::unique_ptr<Recording::TQueuedEncoder> Encoder;
     std::vector<std::uint8_t> Pixels;
     std::function<void(const Recording::TFrameImage&)> Watcher;
 };

@@ -68,7 +68,7 @@ AVPixelFormat SourceFormat(TPixelLayout Layout) {
 // is not held up by a deep queue.
 void SetEncoderOptions(AVCodecContext* Codec, const TContainer& Container) {
     if (std::string(Container.Encoder) == "libx264") {
-        av_opt_set(Codec->priv_data, "preset", "veryfast", 0);
+        av_opt_set(Codec->priv_data, "preset", "ultrafast", 0);
         av_opt_set(Codec->priv_data, "tune", "zerolatency", 0);
         av_opt_set(Codec->priv_data, "crf", "20", 0);
     } else {

@@ -257,10 +257,13 @@ TEST_F(ViewRecordingTest, AFailureSaysWhatFailedAndStopsTheRecording) {
     for (int I = 0; I < 3; ++I) {
         StepAndWait();
     }
-    // What has reached the file so far plays, and goes on playing after the failure.
-    const std::size_t Written =
-        ReadVideo(Shell::FileNameBytes(InFolder("full.mp4"))).Pictures.size();
-    ASSERT_GE(Written, 2u);
+    // What has reached the file so far plays (the frames are written beside the drawing),
+    // and goes on playing after the failure.
+    std::size_t Written = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        Written = ReadVideo(Shell::FileNameBytes(InFolder("full.mp4"))).Pictures.size();
+        return Written >= 2;
+    }));
     rlimit Full = Before;
     Full.rlim_cur = QFileInfo(InFolder("full.mp4")).size();
     setrlimit(RLIMIT_FSIZE, &Full);
