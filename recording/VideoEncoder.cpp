@@ -76,6 +76,9 @@ void SetEncoderOptions(AVCodecContext* Codec, const TContainer& Container) {
         av_opt_set_int(Codec->priv_data, "cpu-used", 8, 0);
         av_opt_set_int(Codec->priv_data, "lag-in-frames", 0, 0);
         av_opt_set_int(Codec->priv_data, "row-mt", 1, 0);
+        // VP9 is the slower codec: a few threads, over two columns of tiles.
+        av_opt_set_int(Codec->priv_data, "tile-columns", 1, 0);
+        Codec->thread_count = 4;
         av_opt_set_int(Codec->priv_data, "crf", 30, 0);
         Codec->bit_rate = 0;  // constant quality
     }
