@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -18,6 +17,7 @@
 #include "Shell.h"
 #include "StudyTools.h"
 #include "Unit1.h"
+#include "ViewImage.h"
 
 namespace Pictures {
 
@@ -41,12 +41,7 @@ QString StopRecordingCaption() {
 }
 
 QString DefaultVideoPath(const QDateTime& Time) {
-    QString Folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (Folder.isEmpty() || !QDir(Folder).exists()) {
-        Folder = QDir::homePath();
-    }
-    return QDir(Folder).filePath(
-        QStringLiteral("ballbox-%1.mp4").arg(Time.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
+    return DefaultPathIn(QStandardPaths::MoviesLocation, QStringLiteral("mp4"), Time);
 }
 
 Recording::TFrameRate RateForInterval(std::uint32_t Milliseconds) {
