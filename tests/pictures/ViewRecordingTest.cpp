@@ -282,6 +282,31 @@ TEST_F(ViewRecordingTest, AFailureSaysWhatFailedAndStopsTheRecording) {
     EXPECT_GE(ReadVideo(Shell::FileNameBytes(InFolder("full.mp4"))).Pictures.size(), Written);
 }
 
+// A file that cannot be finished when the program ends: the box says so before the
+// windows go, not in an event loop that no longer runs.
+TEST_F(ViewRecordingTest, AFailureAtTheEndIsShownBeforeTheProgramEnds) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Before{};
+    getrlimit(RLIMIT_FSIZE, &Before);
+    Recorder->Start(InFolder("end-full.mp4"));
+    for (int I = 0; I < 3; ++I) {
+        StepAndWait();
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return ReadVideo(Shell::FileNameBytes(InFolder("end-full.mp4"))).Pictures.size() >= 2;
+    }));
+    rlimit Full = Before;
+    Full.rlim_cur = QFileInfo(InFolder("end-full.mp4")).size();
+    setrlimit(RLIMIT_FSIZE, &Full);
+    TBoxWatcher Boxes([](int, const QString&) { return true; });
+    Recorder.reset();
+    setrlimit(RLIMIT_FSIZE, &Before);
+    ASSERT_FALSE(Boxes.Seen().empty());
+    EXPECT_TRUE(Boxes.Seen().front().Text.startsWith("Could not finish the video '" +
+                                                     InFolder("end-full.mp4") + "': "))
+        << Boxes.Seen().front().Text.toStdString();
+}
+
 TEST(RecordingPace, IsOneFramePerStepOfTheTimer) {
     const struct {
         std::uint32_t Interval;
