@@ -68,7 +68,7 @@ AVPixelFormat SourceFormat(TPixelLayout Layout) {
 // is not held up by a deep queue.
 void SetEncoderOptions(AVCodecContext* Codec, const TContainer& Container) {
     if (std::string(Container.Encoder) == "libx264") {
-        av_opt_set(Codec->priv_data, "preset", "veryfast", 0);
+        av_opt_set(Codec->priv_data, "preset", "ultrafast", 0);
         av_opt_set(Codec->priv_data, "tune", "zerolatency", 0);
         av_opt_set(Codec->priv_data, "crf", "20", 0);
     } else {
@@ -76,6 +76,9 @@ void SetEncoderOptions(AVCodecContext* Codec, const TContainer& Container) {
         av_opt_set_int(Codec->priv_data, "cpu-used", 8, 0);
         av_opt_set_int(Codec->priv_data, "lag-in-frames", 0, 0);
         av_opt_set_int(Codec->priv_data, "row-mt", 1, 0);
+        // VP9 is the slower codec: a few threads, over two columns of tiles.
+        av_opt_set_int(Codec->priv_data, "tile-columns", 1, 0);
+        Codec->thread_count = 4;
         av_opt_set_int(Codec->priv_data, "crf", 30, 0);
         Codec->bit_rate = 0;  // constant quality
     }
@@ -182,9 +185,8 @@ void TVideoEncoder::TState::Open(const TContainer& Container) {
     FileOpen = true;
     AVDictionary* Options = nullptr;
     if (std::string(Container.Muxer) == "mp4") {
-        // Fragments of about a second, each playable without the trailer.
-        av_dict_set(&Options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
-        av_dict_set(&Options, "frag_duration", "1000000", 0);
+        // A fragment for each frame, each playable without the trailer.
+        av_dict_set(&Options, "movflags", "frag_every_frame+empty_moov+default_base_moof", 0);
     }
     Code = avformat_write_header(Output, &Options);
     av_dict_free(&Options);

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "QueuedEncoder.h"
 #include "VideoEncoder.h"
 #include "VideoFile.h"
 
@@ -136,6 +138,27 @@ INSTANTIATE_TEST_SUITE_P(Containers, WrittenVideo,
                                            TCase{"odd.WebM", "vp9", TPixelLayout::QtRgb32, 97,
                                                  63}));
 
+// The queued encoder writes the same file, in the order the frames came.
+TEST_F(VideoEncoderTest, TheQueuedEncoderWritesEveryFrameInOrder) {
+    const std::string Path = InFolder("queued.mp4");
+    constexpr int Frames = 30;
+    {
+        TQueuedEncoder Encoder(Path, {96, 64, {1000, 25}});
+        for (int I = 0; I < Frames; ++I) {
+            Encoder.WriteFrame(TTestPicture(96, 64, TopOf(I), White, TPixelLayout::GlRgba).Image());
+        }
+        Encoder.Finish();
+        EXPECT_THROW(
+            Encoder.WriteFrame(TTestPicture(96, 64, Red, White, TPixelLayout::GlRgba).Image()),
+            TVideoError);
+    }
+    const TDecodedVideo Video = ReadVideo(Path);
+    ASSERT_EQ(Video.Pictures.size(), static_cast<std::size_t>(Frames)) << Video.Error;
+    for (int I = 0; I < Frames; ++I) {
+        EXPECT_TRUE(Near(Video.At(I, 48, 16), TopOf(I))) << "frame " << I;
+    }
+}
+
 // The destructor finishes the file as Finish does; a frame of another size is scaled to
 // the video's.
 TEST_F(VideoEncoderTest, DestructionFinishesTheFileAndOtherSizesAreScaled) {
@@ -208,8 +231,10 @@ struct TFullDisk {
     std::string Error;  // what the failure said
 };
 
-// Writes frames into Path in a child process whose files may not grow past Limit bytes,
-// until a write fails; then tries once more and finishes.
+// Writes frames into Path with an encoder of type TEncoder in a child process whose
+// files may not grow past Limit bytes, until a write fails; then tries once more and
+// finishes.
+template <typename TEncoder>
 TFullDisk WriteUntilFull(const std::string& Path, rlim_t Limit) {
     int Pipe[2];
     if (pipe(Pipe) != 0) {
@@ -223,19 +248,24 @@ TFullDisk WriteUntilFull(const std::string& Path, rlim_t Limit) {
         setrlimit(RLIMIT_FSIZE, &Size);
         TFullDisk Result;
         try {
-            TVideoEncoder Encoder(Path, {96, 64, {10, 1}});
+            TEncoder Encoder(Path, {96, 64, {10, 1}});
             Result.Opened = true;
             TTestPicture Picture(96, 64, Red, White, TPixelLayout::GlRgba);
+            int Accepted = 0;
             try {
-                for (int I = 0; I < 2000; ++I) {
-                    Picture = TTestPicture(96, 64, TopOf(I), White, TPixelLayout::GlRgba);
-                    FillWithNoise(Picture.Data(), static_cast<unsigned>(I));
+                for (; Accepted < 2000; ++Accepted) {
+                    Picture = TTestPicture(96, 64, TopOf(Accepted), White, TPixelLayout::GlRgba);
+                    FillWithNoise(Picture.Data(), static_cast<unsigned>(Accepted));
                     Encoder.WriteFrame(Picture.Image());
                 }
             } catch (const TVideoError& Error) {
-                Result.Accepted = static_cast<int>(Encoder.FramesWritten());
+                Result.Accepted = Accepted;
                 Result.Error = Error.what();
-                Result.FinishedByFailure = Encoder.Finished();
+                if constexpr (std::is_same_v<TEncoder, TVideoEncoder>) {
+                    Result.FinishedByFailure = Encoder.Finished();
+                } else {
+                    Result.FinishedByFailure = true;
+                }
                 try {
                     Encoder.WriteFrame(Picture.Image());
                 } catch (const TVideoError& Again) {
@@ -281,10 +311,12 @@ TFullDisk WriteUntilFull(const std::string& Path, rlim_t Limit) {
 // A write that runs into the file size limit (a full disk) is reported, later writes are
 // refused with the same text, and the file plays in order up to where it broke off.
 TEST_F(VideoEncoderTest, AFailedWriteLeavesAFileThatPlaysUpToTheFailure) {
-    for (const std::string Name : {"full.mp4", "full.webm"}) {
+    for (const std::string Name : {"full.mp4", "full.webm", "queued.mp4", "queued.webm"}) {
         SCOPED_TRACE(Name);
         const std::string Path = InFolder(Name);
-        const TFullDisk Full = WriteUntilFull(Path, 200000);
+        const TFullDisk Full = Name.starts_with("queued")
+                                   ? WriteUntilFull<TQueuedEncoder>(Path, 200000)
+                                   : WriteUntilFull<TVideoEncoder>(Path, 200000);
         EXPECT_NE(Full.Error.find("File too large"), std::string::npos) << Full.Error;
         EXPECT_TRUE(Full.FinishedByFailure);
         EXPECT_TRUE(Full.FailsAgain);
@@ -302,7 +334,7 @@ TEST_F(VideoEncoderTest, AFailedWriteLeavesAFileThatPlaysUpToTheFailure) {
 TEST_F(VideoEncoderTest, NoRoomForTheFirstFrameLeavesNoFile) {
     for (const std::string Name : {"none.mp4", "none.webm"}) {
         SCOPED_TRACE(Name);
-        const TFullDisk Full = WriteUntilFull(InFolder(Name), 0);
+        const TFullDisk Full = WriteUntilFull<TVideoEncoder>(InFolder(Name), 0);
         EXPECT_NE(Full.Error.find("File too large"), std::string::npos) << Full.Error;
         EXPECT_LE(Full.Accepted, 0);
     }

@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace RecordingTest {
@@ -33,15 +34,26 @@ struct TReader {
         avformat_close_input(&Input);
     }
 
+    // Converts the decoded picture through a padded buffer of FFmpeg's own: the
+    // converter writes whole blocks, past the end of a row of exact length.
     void Keep(TDecodedVideo& Video) {
         Scaler = sws_getCachedContext(
             Scaler, Frame->width, Frame->height, static_cast<AVPixelFormat>(Frame->format),
             Frame->width, Frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-        std::vector<std::uint8_t> Rgb(static_cast<std::size_t>(Frame->width) * Frame->height * 3);
-        std::uint8_t* Planes[1] = {Rgb.data()};
-        const int Strides[1] = {Frame->width * 3};
-        sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, Planes, Strides);
-        Video.Pictures.push_back(std::move(Rgb));
+        AVFrame* Rgb = av_frame_alloc();
+        Rgb->format = AV_PIX_FMT_RGB24;
+        Rgb->width = Frame->width;
+        Rgb->height = Frame->height;
+        av_frame_get_buffer(Rgb, 0);
+        sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, Rgb->data, Rgb->linesize);
+        const std::size_t Row = static_cast<std::size_t>(Frame->width) * 3;
+        std::vector<std::uint8_t> Picture(Row * Frame->height);
+        for (int Y = 0; Y < Frame->height; ++Y) {
+            std::memcpy(&Picture[Row * Y],
+                        Rgb->data[0] + static_cast<std::ptrdiff_t>(Y) * Rgb->linesize[0], Row);
+        }
+        av_frame_free(&Rgb);
+        Video.Pictures.push_back(std::move(Picture));
     }
 
     // Takes every decoded picture; false on a decoding error.
