@@ -121,7 +121,7 @@ def galton_board():
         balls.append((12, 0.08, 1.0, 1.0, 0.4, 0.1, r3(x), r3(y + 0.12 * (drop // 10)), 0.0,
                       0.0))
     write("galton-board", "A Galton board: 150 balls fall through fixed pegs into bins",
-          balls, restitution=0.5, walls=(0.5, 0.5, 0.5, 0.5))
+          balls, gravity=1.0, restitution=0.5, walls=(0.5, 0.5, 0.5, 0.5))
 
 
 def pile():

@@ -49,8 +49,9 @@ TEST_F(ExamplesProgramTest, ExamplesPrintsOnlyTheListFromTheBuildTree) {
     EXPECT_EQ(Run.Errors, "");
     for (const char* Name : {"newtons-cradle ", "billiard-break ", "gas ", "heavy-and-light ",
                              "galton-board ", "pile ", "rain "}) {
-        EXPECT_NE(("\n" + Run.Output).find(std::string("\n") + Name), std::string::npos) << Name << "\n"
-                                                                                << Run.Output;
+        EXPECT_NE(("\n" + Run.Output).find(std::string("\n") + Name), std::string::npos)
+            << Name << "\n"
+            << Run.Output;
     }
     EXPECT_EQ(Run.Output.rfind("billiard-break ", 0), 0u) << "the first line is not a name";
 }

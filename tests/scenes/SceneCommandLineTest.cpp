@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "BallEngine.h"
@@ -154,27 +155,35 @@ TEST_F(SceneBatchTest, ASceneThatFailsIsNamedWithItsLine) {
                                 "this one reads version 1 and older.\n");
 }
 
-TEST_F(SceneBatchTest, EveryExampleRunsAHundredFramesWithoutANaN) {
-    const std::vector<Examples::TExample> Found = Examples::ListExamples();
-    ASSERT_GE(Found.size(), 7u);
-    for (const Examples::TExample& Example : Found) {
-        SCOPED_TRACE(Example.Name);
-        const BallEngine::TScene Scene = BallEngine::ReadSceneFile(Example.Path);
-        EXPECT_FALSE(Scene.Parameters.Description.empty());
-        Batch::TBatchOptions Options;
-        Options.Load = Example.Path;
-        Options.Frames = 100;
-        ASSERT_EQ(Run(Options), 0) << Errors.str();
-        ASSERT_EQ(BallEngine::BallCount(), static_cast<std::int32_t>(Scene.Balls.size()));
-        EXPECT_EQ(BallEngine::CollisionModel, Scene.Parameters.CollisionModel);
-        for (const BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr;
-             Ball = Ball->Next) {
-            ASSERT_TRUE(std::isfinite(Ball->X) && std::isfinite(Ball->Y) &&
-                        std::isfinite(Ball->SpeedX) && std::isfinite(Ball->SpeedY));
-        }
-        const BallEngine::TWorldTotals Totals = BallEngine::MeasureWorld();
-        EXPECT_TRUE(std::isfinite(Totals.KineticEnergy) && std::isfinite(Totals.PotentialEnergy));
+const char* const ExampleNames[] = {"newtons-cradle", "billiard-break", "gas", "heavy-and-light",
+                                    "galton-board",   "pile",           "rain"};
+
+class ExampleInTheBatch : public SceneBatchTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ExampleInTheBatch, RunsAHundredFramesWithoutANaN) {
+    const std::optional<Examples::TExample> Example = Examples::FindExample(GetParam());
+    ASSERT_TRUE(Example);
+    const BallEngine::TScene Scene = BallEngine::ReadSceneFile(Example->Path);
+    EXPECT_FALSE(Scene.Parameters.Description.empty());
+    Batch::TBatchOptions Options;
+    Options.Load = Example->Path;
+    Options.Frames = 100;
+    ASSERT_EQ(Run(Options), 0) << Errors.str();
+    ASSERT_EQ(BallEngine::BallCount(), static_cast<std::int32_t>(Scene.Balls.size()));
+    EXPECT_EQ(BallEngine::CollisionModel, Scene.Parameters.CollisionModel);
+    for (const BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr; Ball = Ball->Next) {
+        ASSERT_TRUE(std::isfinite(Ball->X) && std::isfinite(Ball->Y) &&
+                    std::isfinite(Ball->SpeedX) && std::isfinite(Ball->SpeedY));
     }
+    const BallEngine::TWorldTotals Totals = BallEngine::MeasureWorld();
+    EXPECT_TRUE(std::isfinite(Totals.KineticEnergy) && std::isfinite(Totals.PotentialEnergy));
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleInTheBatch, testing::ValuesIn(ExampleNames),
+                         [](const auto& Info) {
+                             std::string Name = Info.param;
+                             std::erase(Name, '-');
+                             return Name;
+                         });
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "BallEngine.h"
 #include "BallFileActions.h"
@@ -196,29 +198,40 @@ void OpenFromMenu(QMenu* Menu, const Examples::TExample& Example) {
     Entry->trigger();
 }
 
-TEST_F(SceneWindowsTest, EveryExampleOpensFromTheMeasurementsWindowAndRunsWithoutANaN) {
+// The examples that come with the program.
+const char* const ExampleNames[] = {"newtons-cradle", "billiard-break", "gas", "heavy-and-light",
+                                    "galton-board",   "pile",           "rain"};
+
+class ExampleInTheWindows : public SceneWindowsTest,
+                            public testing::WithParamInterface<const char*> {};
+
+TEST_P(ExampleInTheWindows, OpensFromTheMeasurementsWindowAndRunsAHundredFramesWithoutANaN) {
     Measurements::TMeasurementsWindow Window(Form1);
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     auto* Button = Window.findChild<QPushButton*>(QStringLiteral("ExamplesButton"));
     ASSERT_NE(Button, nullptr);
     ASSERT_NE(Button->menu(), nullptr);
-    const std::vector<Examples::TExample> Found = Examples::ListExamples();
-    ASSERT_GE(Found.size(), 7u);
-    for (const Examples::TExample& Example : Found) {
-        SCOPED_TRACE(Example.Name);
-        OpenFromMenu(Button->menu(), Example);
-        const BallEngine::TScene Scene = BallEngine::ReadSceneFile(Example.Path);
-        ASSERT_EQ(BallEngine::BallCount(), static_cast<std::int32_t>(Scene.Balls.size()));
-        EXPECT_EQ(BallEngine::CollisionModel, Scene.Parameters.CollisionModel);
-        EXPECT_EQ(BallEngine::Gravity, Scene.Parameters.Gravity);
-        EXPECT_EQ(Form2->Label14->text(), QString::number(Scene.Balls.size()));
-        for (int Frame = 0; Frame < 100; ++Frame) {
-            BallEngine::AdvanceAndDrawBalls();
-        }
-        EXPECT_TRUE(EveryValueFinite());
+    const std::optional<Examples::TExample> Example = Examples::FindExample(GetParam());
+    ASSERT_TRUE(Example);
+    OpenFromMenu(Button->menu(), *Example);
+    const BallEngine::TScene Scene = BallEngine::ReadSceneFile(Example->Path);
+    ASSERT_EQ(BallEngine::BallCount(), static_cast<std::int32_t>(Scene.Balls.size()));
+    EXPECT_EQ(BallEngine::CollisionModel, Scene.Parameters.CollisionModel);
+    EXPECT_EQ(BallEngine::Gravity, Scene.Parameters.Gravity);
+    EXPECT_EQ(Form2->Label14->text(), QString::number(Scene.Balls.size()));
+    for (int Frame = 0; Frame < 100; ++Frame) {
+        BallEngine::AdvanceAndDrawBalls();
     }
+    EXPECT_TRUE(EveryValueFinite());
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleInTheWindows, testing::ValuesIn(ExampleNames),
+                         [](const auto& Info) {
+                             std::string Name = Info.param;
+                             std::erase(Name, '-');
+                             return Name;
+                         });
 
 TEST_F(SceneWindowsTest, TheVisualizersContextMenuHasTheExamples) {
     Form1->AddMenuEntries({BallFiles::ExamplesMenuEntry(Form1)});
