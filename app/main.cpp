@@ -19,6 +19,7 @@
 #include "Display.h"
 #include "ExamplesMenu.h"
 #include "FileName.h"
+#include "HistoryEntries.h"
 #include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
 #include "PhysicsChoice.h"
@@ -28,6 +29,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ViewImage.h"
+#include "ViewRecording.h"
 
 namespace {
 
@@ -54,13 +56,17 @@ int RunWindows(const CommandLine::TRequest& Request) {
         Form1, std::initializer_list<QWidget*>{Form1, Form2});
     // F1 in any window opens the sheet of keys and mouse actions.
     auto HelpKey = std::make_unique<Help::THelpKey>(Form1);
-    // The visualizer's context menu, after its own study entries.
+    // The visualizer's context menu, after its own study entries: first the timeline
+    // strip (L) and undo, then the other windows and files.
+    Timeline::InstallHistoryEntries(Form1);
     Form1->AddMenuEntries({MeasurementsKey->MenuEntry(Form1)});
     Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
     Form1->AddMenuEntries({BallFiles::ExamplesMenuEntry(Form1)});
     // F12 saves the view's image.
     Pictures::InstallImageKey(Form1, {Form1, Form2});
-    Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
+    // Ctrl+R in any window records the view; closing the program ends the file.
+    auto Recorder = std::make_unique<Pictures::TViewRecorder>(Form1);
+    Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1), Recorder->MenuEntry()});
     Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
     // F3 in any window opens the Physics window.
     auto PhysicsKey = std::make_unique<Physics::TPhysicsSwitch>(Form1);
@@ -72,6 +78,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
         });
     }
     QApplication::exec();
+    Recorder.reset();
     PhysicsKey.reset();  // the windows go newest first
     HelpKey.reset();
     MeasurementsKey.reset();

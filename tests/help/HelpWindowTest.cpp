@@ -18,6 +18,7 @@
 #include "BallFileActions.h"
 #include "CommandLine.h"
 #include "ControlWindowFixture.h"
+#include "HistoryEntries.h"
 #include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
 #include "MeasurementsWindow.h"
@@ -25,6 +26,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ViewImage.h"
+#include "ViewRecording.h"
 
 namespace {
 
@@ -37,14 +39,17 @@ protected:
         Switch = std::make_unique<Measurements::TMeasurementsSwitch>(
             Form1, std::initializer_list<QWidget*>{Form1, Form2});
         HelpKey = std::make_unique<Help::THelpKey>(Form1);
+        Timeline::InstallHistoryEntries(Form1);
         Form1->AddMenuEntries({Switch->MenuEntry(Form1)});
         Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
-        Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
+        Recorder = std::make_unique<Pictures::TViewRecorder>(Form1);
+        Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1), Recorder->MenuEntry()});
         Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
         Form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     }
     void TearDown() override {
+        Recorder.reset();
         HelpKey.reset();
         Switch.reset();
         ControlWindowTest::TearDown();
@@ -85,6 +90,7 @@ protected:
 
     std::unique_ptr<Measurements::TMeasurementsSwitch> Switch;
     std::unique_ptr<Help::THelpKey> HelpKey;
+    std::unique_ptr<Pictures::TViewRecorder> Recorder;
 };
 
 // The keys the sheet names: every cell of its key column, split at ", " and, for the
@@ -162,10 +168,28 @@ TEST_F(HelpTest, TheRightButtonOpensTheMenuOfTheActionsWithTheirKeys) {
     for (const QAction* Action : Menu->actions()) {
         Entries.append(Action->isSeparator() ? QStringLiteral("-") : Action->text());
     }
-    EXPECT_EQ(Entries, QStringList({"Pause\tSpace", "Step one frame\tN", "Read-out\tH",
-                                    "Velocity arrows\tV", "Trails\tT", "-", "Measurements\tF2", "-",
-                                    "Open scene\u2026\tCtrl+O", "Save scene as\u2026\tCtrl+S", "-",
-                                    "Save image\u2026\tF12", "-", "Keys and mouse\tF1"}));
+    EXPECT_EQ(Entries, QStringList({"Pause\tSpace",
+                                    "Step one frame\tN",
+                                    "Back one frame\tB",
+                                    "First recorded frame\tHome",
+                                    "Read-out\tH",
+                                    "Velocity arrows\tV",
+                                    "Trails\tT",
+                                    "-",
+                                    "Timeline\tL",
+                                    "Undo\tCtrl+Z",
+                                    "Redo\tCtrl+Y",
+                                    "History\u2026\tCtrl+H",
+                                    "-",
+                                    "Measurements\tF2",
+                                    "-",
+                                    "Open scene\u2026\tCtrl+O",
+                                    "Save scene as\u2026\tCtrl+S",
+                                    "-",
+                                    "Save image\u2026\tF12",
+                                    "Record\u2026\tCtrl+R",
+                                    "-",
+                                    "Keys and mouse\tF1"}));
     QTest::keyClick(Form1->ContextMenu, Qt::Key_Escape);
 }
 
@@ -207,7 +231,7 @@ TEST_F(HelpTest, EachEntryDoesWhatItsKeyDoes) {
         QTest::qWaitFor([this] { return Switch->Window() && Switch->Window()->isVisible(); }));
     Choose("Keys and mouse");
     EXPECT_TRUE(QTest::qWaitFor([this] { return SheetShown(); }));
-    // The scene entries open their dialogs, which are cancelled here.
+    // The scene entries and Record open their dialogs, which are cancelled here.
     QString Seen;
     QTimer Poll;
     Poll.setInterval(10);
@@ -219,7 +243,8 @@ TEST_F(HelpTest, EachEntryDoesWhatItsKeyDoes) {
         }
     });
     Poll.start();
-    for (const QString& Scene : {BallFiles::OpenDialogCaption(), BallFiles::SaveDialogCaption()}) {
+    for (const QString& Scene : {BallFiles::OpenDialogCaption(), BallFiles::SaveDialogCaption(),
+                                 Pictures::RecordCaption()}) {
         Seen.clear();
         Choose(Scene);
         EXPECT_TRUE(QTest::qWaitFor([&Seen] { return !Seen.isEmpty(); }));
