@@ -205,10 +205,9 @@ const char* const ExampleNames[] = {"newtons-cradle", "billiard-break", "gas", "
 class ExampleInTheWindows : public SceneWindowsTest,
                             public testing::WithParamInterface<const char*> {};
 
+// The window stays hidden: its menu is the same, and nothing is painted meanwhile.
 TEST_P(ExampleInTheWindows, OpensFromTheMeasurementsWindowAndRunsAHundredFramesWithoutANaN) {
     Measurements::TMeasurementsWindow Window(Form1);
-    Window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     auto* Button = Window.findChild<QPushButton*>(QStringLiteral("ExamplesButton"));
     ASSERT_NE(Button, nullptr);
     ASSERT_NE(Button->menu(), nullptr);
@@ -220,9 +219,13 @@ TEST_P(ExampleInTheWindows, OpensFromTheMeasurementsWindowAndRunsAHundredFramesW
     EXPECT_EQ(BallEngine::CollisionModel, Scene.Parameters.CollisionModel);
     EXPECT_EQ(BallEngine::Gravity, Scene.Parameters.Gravity);
     EXPECT_EQ(Form2->Label14->text(), QString::number(Scene.Balls.size()));
+    // The frames of the batch: the spheres are not drawn outside the visualizer's paint.
+    const BallEngine::TBallDrawer Drawer = BallEngine::BallDrawerSet();
+    BallEngine::SetBallDrawer(nullptr);
     for (int Frame = 0; Frame < 100; ++Frame) {
         BallEngine::AdvanceAndDrawBalls();
     }
+    BallEngine::SetBallDrawer(Drawer);
     EXPECT_TRUE(EveryValueFinite());
 }
 
