@@ -17,6 +17,7 @@
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "Display.h"
+#include "ExamplesMenu.h"
 #include "FileName.h"
 #include "HistoryEntries.h"
 #include "KeysSheet.h"
@@ -60,6 +61,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Timeline::InstallHistoryEntries(Form1);
     Form1->AddMenuEntries({MeasurementsKey->MenuEntry(Form1)});
     Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
+    Form1->AddMenuEntries({BallFiles::ExamplesMenuEntry(Form1)});
     // F12 saves the view's image.
     Pictures::InstallImageKey(Form1, {Form1, Form2});
     // Ctrl+R in any window records the view; closing the program ends the file.
@@ -68,9 +70,12 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
     // F3 in any window opens the Physics window.
     auto PhysicsKey = std::make_unique<Physics::TPhysicsSwitch>(Form1);
+    BallFiles::AlsoAfterSceneOpen(PhysicsKey.get(), [Key = PhysicsKey.get()] { Key->Refresh(); });
     QMetaObject::invokeMethod(qApp, &ShowMainWindow, Qt::QueuedConnection);
     if (!Request.File.isEmpty()) {
-        BallFiles::OpenWhenUp(Request.File);
+        BallFiles::OpenWhenUp(Request.File, [Physics = Request.Batch.Physics] {
+            BallEngine::ApplyPhysicsChoice(Physics);
+        });
     }
     QApplication::exec();
     Recorder.reset();
@@ -142,6 +147,7 @@ int main(int argc, char** argv) {
         case CommandLine::TMode::Error:
         case CommandLine::TMode::Help:
         case CommandLine::TMode::Version:
+        case CommandLine::TMode::Examples:
             break;
     }
     return Answer(Request);

@@ -10,23 +10,67 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
 #include <QUrl>
 #include <QWidget>
+
+#include <vector>
 
 #include "BallEngine.h"
 #include "BallFileLoad.h"
 #include "BallFileWriter.h"
 #include "FileName.h"
+#include "SceneFile.h"
+#include "SceneOpen.h"
 #include "Shell.h"
 
 namespace BallFiles {
 
 namespace {
 
-const QString BallFileFilters = QStringLiteral("Ball files (*.txt);;All files (*)");
+// The save's file types: the ball file first, the default; the scene file second.
+const QString BallFileFilter = QStringLiteral("Ball files (*.txt)");
+const QString SceneFileFilter = QStringLiteral("Scene files (*.ballscene)");
+const QString AllFilesFilter = QStringLiteral("All files (*)");
+const QString SaveFilters = BallFileFilter + ";;" + SceneFileFilter + ";;" + AllFilesFilter;
+// Either kind opens, told by its content.
+const QString OpenFilters = QStringLiteral("Ball and scene files (*.txt *.ballscene);;") +
+                            BallFileFilter + ";;" + SceneFileFilter + ";;" + AllFilesFilter;
 
 std::function<void()> AfterOpen;
+// Each with the object it belongs to; it goes when its owner does.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> AfterSceneOpen;
+
+// What an open refreshes; a scene, which sets the parameters too, refreshes more.
+void RefreshAfterOpen(bool Scene) {
+    if (AfterOpen) {
+        AfterOpen();
+    }
+    if (Scene) {
+        std::erase_if(AfterSceneOpen, [](const auto& Entry) { return Entry.first.isNull(); });
+        for (const auto& Entry : AfterSceneOpen) {
+            Entry.second();
+        }
+    }
+}
+
+// The format a save writes: the type chosen in the dialog, and with "All files" the name's
+// extension.
+BallEngine::TSaveFormat FormatOf(const QString& Path, const QString& Filter) {
+    if (Filter == SceneFileFilter ||
+        (Filter == AllFilesFilter && BallEngine::NamesSceneFile(Shell::FileNameBytes(Path)))) {
+        return BallEngine::TSaveFormat::SceneFile;
+    }
+    return BallEngine::TSaveFormat::BallFile;
+}
+
+// A name saved as a scene file takes the scene file's extension when it has none.
+QString WithSceneExtension(const QString& Path) {
+    const QString Extension =
+        QString::fromLatin1(BallEngine::SceneExtension.data(), BallEngine::SceneExtension.size());
+    return QFileInfo(Path).suffix().isEmpty() ? Path + Extension : Path;
+}
 
 // The local files a drag carries, in their order.
 QStringList DroppedFiles(const QMimeData* Data) {
@@ -93,7 +137,8 @@ protected:
 class TBallFileDialog : public QFileDialog {
 public:
     TBallFileDialog(QWidget* Parent, const QString& Caption, QFileDialog::AcceptMode Mode)
-        : QFileDialog(Parent, Caption, QDir::currentPath(), BallFileFilters) {
+        : QFileDialog(Parent, Caption, QDir::currentPath(),
+                      Mode == AcceptSave ? SaveFilters : OpenFilters) {
         setAcceptMode(Mode);
         setFileMode(Mode == AcceptSave ? AnyFile : ExistingFile);
     }
@@ -154,17 +199,20 @@ QString OpenErrorText(const QString& Path, const QString& Message) {
     return QStringLiteral("Could not open '%1': %2").arg(Path, Shell::WithClosingPeriod(Message));
 }
 
-bool OpenBallFile(const QString& Path) {
+bool OpenBallFile(const QString& Path, const std::function<void()>& SceneOverrides) {
     bool Loaded = false;
+    const bool Scene = BallEngine::IsSceneFile(Shell::FileNameBytes(Path));
     try {
-        Loaded = LoadBallFile(Path, AfterOpen);
+        Loaded = Scene ? OpenSceneFile(
+                             Path, [] { RefreshAfterOpen(true); }, SceneOverrides)
+                       : LoadBallFile(Path, AfterOpen);
     } catch (...) {
         Shell::ReportError(OpenErrorText(Path, Shell::ExceptionMessage(std::current_exception())));
         return false;
     }
     Shell::Guarded([&] {
-        if (Loaded && AfterOpen) {
-            AfterOpen();
+        if (Loaded) {
+            RefreshAfterOpen(Scene);
         }
     });
     return Loaded;
@@ -174,9 +222,14 @@ void SetAfterOpen(std::function<void()> Action) {
     AfterOpen = std::move(Action);
 }
 
-void SaveBallFile(const QString& Path) {
+void AlsoAfterSceneOpen(QObject* Owner, std::function<void()> Action) {
+    AfterSceneOpen.emplace_back(Owner, std::move(Action));
+}
+
+void SaveBallFile(const QString& Path, BallEngine::TSaveFormat Format) {
     Shell::Guarded([&] {
-        if (const std::int32_t LeftOut = BallEngine::SaveBallsToPath(Shell::FileNameBytes(Path))) {
+        if (const std::int32_t LeftOut =
+                BallEngine::SaveBallsToPath(Shell::FileNameBytes(Path), Format)) {
             Shell::ShowInformationBox(QString::fromStdString(BallEngine::LeftOutMessage(LeftOut)));
         }
     });
@@ -186,7 +239,9 @@ void SaveBallFileAs(QWidget* Parent) {
     TBallFileDialog Dialog(Parent, SaveDialogCaption(), QFileDialog::AcceptSave);
     Dialog.selectFile(QStringLiteral("Data.txt"));
     if (const QString Path = Dialog.Choose(); !Path.isEmpty()) {
-        SaveBallFile(Path);
+        const BallEngine::TSaveFormat Format = FormatOf(Path, Dialog.selectedNameFilter());
+        SaveBallFile(Format == BallEngine::TSaveFormat::SceneFile ? WithSceneExtension(Path) : Path,
+                     Format);
     }
 }
 
@@ -217,9 +272,11 @@ QList<QAction*> BallFileMenuEntries(QWidget* Window) {
     return {Open, Save};
 }
 
-void OpenWhenUp(const QString& Path) {
+void OpenWhenUp(const QString& Path, std::function<void()> SceneOverrides) {
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [Path] { OpenBallFile(Path); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [Path, SceneOverrides = std::move(SceneOverrides)] { OpenBallFile(Path, SceneOverrides); },
+        Qt::QueuedConnection);
 }
 
 }  // namespace BallFiles

@@ -12,6 +12,7 @@
 #include "FrameHook.h"
 #include "Interruption.h"
 #include "ProgressBar.h"
+#include "SceneFile.h"
 #include "Shell.h"
 #include "StatsFile.h"
 #include "WorldTotals.h"
@@ -86,8 +87,12 @@ std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>&
     return Contacts;
 }
 
-// A load that a signal stops ends the run.
+// A load that a signal stops ends the run. A scene file replaces the world.
 void Load(const std::string& Path) {
+    if (BallEngine::IsSceneFile(Path)) {
+        BallEngine::ApplyScene(BallEngine::ReadSceneFile(Path));
+        return;
+    }
     const bool Whole = BallEngine::LoadBallsFromPath(
         Path, [](std::uint64_t, std::uint64_t) { return !TInterruptionWatch::Interrupted(); });
     if (!Whole) {
@@ -124,6 +129,8 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
                        << ErrorBoxText(std::current_exception()) << '\n';
                 return 1;
             }
+            // The options given win over the values of a scene file.
+            ApplyOptions(Options);
         }
         std::optional<TStatsFile> Stats;
         if (Options.Stats) {
@@ -148,7 +155,9 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         }
         std::optional<BallEngine::TBallFileSave> Save;
         if (Options.Save) {
-            Save.emplace(*Options.Save);
+            Save.emplace(*Options.Save, BallEngine::NamesSceneFile(*Options.Save)
+                                            ? BallEngine::TSaveFormat::SceneFile
+                                            : BallEngine::TSaveFormat::BallFile);
         }
         TInterruptionWatch::ThrowIfInterrupted();
         if (Stats) {

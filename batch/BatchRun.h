@@ -15,8 +15,9 @@ namespace Batch {
 
 struct TBatchOptions {
     std::int64_t Frames = 0;
-    std::optional<std::string> Load;   // a ball file read before the first frame
-    std::optional<std::string> Save;   // the scene written after the last frame
+    std::optional<std::string> Load;   // a ball or scene file read before the first frame
+    std::optional<std::string> Save;   // written after the last frame; a scene file when
+                                       // its name ends in ".ballscene", else a ball file
     std::optional<std::string> Stats;  // a CSV row per frame
     std::optional<double> Gravity;
     std::optional<double> Losses;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "Examples.h"
 #include "FileName.h"
 #include "VideoEncoder.h"
 
@@ -42,8 +43,10 @@ struct TOptions {
         "history-memory", "Memory kept for going back in time, in MiB (512; 0: none).", "MIB"};
     QCommandLineOption Batch{"batch", "Run without windows and without a display."};
     QCommandLineOption Frames{"frames", "Batch: run N frame passes (0 or more).", "N"};
-    QCommandLineOption Load{"load", "Batch: load the balls of a ball file first.", "FILE"};
-    QCommandLineOption Save{"save", "Batch: save the scene to FILE after the last frame.", "FILE"};
+    QCommandLineOption Load{"load", "Batch: open a ball file or a scene file first.", "FILE"};
+    QCommandLineOption Save{
+        "save", "Batch: save the balls to FILE after the last frame (a scene file if .ballscene).",
+        "FILE"};
     QCommandLineOption Stats{"stats", "Batch: write a CSV row of statistics per frame.", "FILE"};
     QCommandLineOption Gravity{"gravity", "Batch: gravity (9.81 at start).", "V"};
     QCommandLineOption Losses{"losses", "Batch: losses factor (1 at start).", "V"};
@@ -66,12 +69,16 @@ struct TOptions {
                             "N"};
     QCommandLineOption Wire{"wire", "Batch: draw the balls as wire spheres."};
     QCommandLineOption NoLighting{"no-lighting", "Batch: draw the balls unlit, in flat colours."};
+    // The example scenes.
+    QCommandLineOption Examples{"examples", "Lists the example scenes and exits."};
+    QCommandLineOption Example{
+        "example", "Opens the example scene NAME (with --batch, in place of --load).", "NAME"};
 
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
              {&Help, &Version, &Paused, &HistoryMemory, &Batch, &Frames, &Load, &Save, &Stats,
               &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions, &Restitution,
-              &WallRestitution}) {
+              &WallRestitution, &Examples, &Example}) {
             Parser.addOption(*Option);
         }
         for (const QCommandLineOption* Option : ViewOptions()) {
@@ -289,6 +296,59 @@ TProgramArguments WithoutToolkitOptions(const QStringList& Arguments) {
     return Result;
 }
 
+// The line of each example, or the error of a missing folder.
+TRequest ExampleList(const QString& Program) {
+    TRequest Request;
+    const std::vector<Examples::TExample> Found = Examples::ListExamples();
+    if (Found.empty()) {
+        Request.Mode = TMode::Error;
+        Request.Text = Program + QStringLiteral(": no example scenes were found\n");
+        return Request;
+    }
+    Request.Mode = TMode::Examples;
+    Request.Text = QString::fromStdString(Examples::ExampleLines(Found));
+    return Request;
+}
+
+// --example NAME: the scene file that the windows open or the batch loads. An unknown name
+// is an error that lists the names.
+std::optional<QString> ReadExample(const QCommandLineParser& Parser, const TOptions& Options,
+                                   TRequest& Request) {
+    const QString Name = Parser.value(Options.Example);
+    const std::optional<Examples::TExample> Found = Examples::FindExample(Name.toStdString());
+    if (!Found) {
+        QString Names;
+        for (const Examples::TExample& Example : Examples::ListExamples()) {
+            Names += QStringLiteral("  ") + QString::fromStdString(Example.Name) + '\n';
+        }
+        return QStringLiteral("--example: there is no example named '%1'; the examples are:\n%2")
+            .arg(Name, Names);
+    }
+    if (Parser.isSet(Options.Batch)) {
+        if (Parser.isSet(Options.Load)) {
+            return QStringLiteral("--example takes the place of --load: give one of them");
+        }
+        Request.Batch.Load = Found->Path;
+    } else {
+        if (!Parser.positionalArguments().isEmpty()) {
+            return QStringLiteral("--example opens a scene of its own: give it or a FILE");
+        }
+        Request.File = Shell::FileNameText(Found->Path);
+    }
+    return std::nullopt;
+}
+
+// The error of --example: the list of names after the line, without the usage.
+TRequest ExampleError(const QString& Program, const QString& Message) {
+    TRequest Request;
+    Request.Mode = TMode::Error;
+    Request.Text = Program + QStringLiteral(": ") + Message;
+    if (!Request.Text.endsWith('\n')) {
+        Request.Text += '\n';
+    }
+    return Request;
+}
+
 }  // namespace
 
 TRequest Parse(const QStringList& Arguments) {
@@ -297,14 +357,15 @@ TRequest Parse(const QStringList& Arguments) {
     QCommandLineParser Parser;
     Parser.setApplicationDescription(QStringLiteral(
         "Balls fall, bounce and collide in a box.\n"
-        "With FILE, the balls of that ball file are added once both windows are up.\n"
+        "With FILE, a scene file is opened, or the balls of a ball file added, once both\n"
+        "windows are up.\n"
         "With --batch, the scene runs without windows and without a display."));
     // "-foo" is one unknown word, not the letters f and o.
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     Options.AddTo(Parser);
-    Parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A ball file to open in the windows."),
-                                 QStringLiteral("[FILE]"));
+    Parser.addPositionalArgument(
+        QStringLiteral("FILE"), QStringLiteral("A ball file or scene file to open in the windows."),
+        QStringLiteral("[FILE]"));
     const TProgramArguments Own = WithoutToolkitOptions(Arguments);
     if (!Own.MissingValue.isEmpty()) {
         return Error(Program, QStringLiteral("%1 needs a value").arg(Own.MissingValue));
@@ -323,6 +384,9 @@ TRequest Parse(const QStringList& Arguments) {
         Request.Text =
             Program + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return Request;
+    }
+    if (Parser.isSet(Options.Examples)) {
+        return ExampleList(Program);
     }
     const QStringList Files = Parser.positionalArguments();
     if (const std::optional<QString> Message =
@@ -346,6 +410,11 @@ TRequest Parse(const QStringList& Arguments) {
         if (const std::optional<QString> Message = ReadBatch(Parser, Options, Request.Batch)) {
             return Error(Program, *Message);
         }
+        if (Parser.isSet(Options.Example)) {
+            if (const std::optional<QString> Message = ReadExample(Parser, Options, Request)) {
+                return ExampleError(Program, *Message);
+            }
+        }
         return Request;
     }
     for (const QCommandLineOption* Option : Options.BatchOnly()) {
@@ -364,6 +433,11 @@ TRequest Parse(const QStringList& Arguments) {
             QStringLiteral("only one FILE can be opened ('%1' is one too many)").arg(Files.at(1)));
     }
     Request.File = Files.value(0);
+    if (Parser.isSet(Options.Example)) {
+        if (const std::optional<QString> Message = ReadExample(Parser, Options, Request)) {
+            return ExampleError(Program, *Message);
+        }
+    }
     Request.Paused = Parser.isSet(Options.Paused);
     if (Parser.isSet(Options.HistoryMemory)) {
         const QString Text = Parser.value(Options.HistoryMemory);

@@ -14,16 +14,17 @@
 namespace CommandLine {
 
 enum class TMode {
-    Windows,  // the two windows, with File opened once they are up
-    Batch,    // no windows: Batch holds the run
-    Help,     // Text goes to standard output, exit status 0
-    Version,  // the same
-    Error,    // Text goes to standard error, exit status 2
+    Windows,   // the two windows, with File opened once they are up
+    Batch,     // no windows: Batch holds the run
+    Help,      // Text goes to standard output, exit status 0
+    Version,   // the same
+    Examples,  // the same: the list of the example scenes
+    Error,     // Text goes to standard error, exit status 2
 };
 
 struct TRequest {
     TMode Mode = TMode::Windows;
-    QString File;  // empty: no file
+    QString File;  // empty: no file; a ball file, a scene file or an example
     bool Paused = false;
     std::int64_t HistoryMiB = 512;  // memory kept for going back; 0 keeps none
     Batch::TBatchOptions Batch;     // its Physics also for the windows

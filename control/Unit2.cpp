@@ -84,6 +84,9 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
             Window->Label14Click();
         }
     });
+    // A scene sets the response switch too.
+    BallFiles::AlsoAfterSceneOpen(this,
+                                  [this] { CheckBox2->setChecked(BallEngine::ExtendedPhysics); });
     show();
 }
 

@@ -10,33 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "SceneFile.h"
+
 namespace BallEngine {
 
 namespace {
 
 // Records are written out in blocks of about this many bytes.
 constexpr std::size_t WriteBlockSize = 1 << 20;
-
-void AppendInteger(std::string& Text, std::int32_t Value) {
-    char Buffer[16];
-    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-    Text.append(Buffer, Result.ptr);
-}
-
-// The shortest form that reads back to the same bits, with a point in every real: "1.0",
-// "-0.0", "5.0e-324", so that a real never looks like the record's whole number.
-void AppendReal(std::string& Text, double Value) {
-    char Buffer[32];
-    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value).ptr;
-    if (std::find(Buffer, End, '.') != End) {
-        Text.append(Buffer, End);
-        return;
-    }
-    char* const Exponent = std::find(Buffer, End, 'e');
-    Text.append(Buffer, Exponent);
-    Text += ".0";
-    Text.append(Exponent, End);
-}
 
 std::string Quoted(const std::string& Path) {
     return "\"" + Path + "\"";
@@ -75,6 +56,25 @@ std::unique_ptr<TWholeFile> OpenFor(const std::string& Path) {
 
 }  // namespace
 
+void AppendInteger(std::string& Text, std::int32_t Value) {
+    char Buffer[16];
+    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+    Text.append(Buffer, Result.ptr);
+}
+
+void AppendReal(std::string& Text, double Value) {
+    char Buffer[32];
+    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value).ptr;
+    if (std::find(Buffer, End, '.') != End) {
+        Text.append(Buffer, End);
+        return;
+    }
+    char* const Exponent = std::find(Buffer, End, 'e');
+    Text.append(Buffer, Exponent);
+    Text += ".0";
+    Text.append(Exponent, End);
+}
+
 bool CanBeSaved(const TBall& Ball) {
     for (const double Value : {Ball.Radius, Ball.Weight, Ball.ColorR, Ball.ColorG, Ball.ColorB,
                                Ball.X, Ball.Y, Ball.SpeedX, Ball.SpeedY}) {
@@ -95,15 +95,23 @@ void AppendBallRecord(std::string& Text, const TBall& Ball) {
     Text += '\n';
 }
 
-TBallFileSave::TBallFileSave(const std::string& Path) : Path(Path), File(OpenFor(Path)) {
+TBallFileSave::TBallFileSave(const std::string& Path, TSaveFormat Format)
+    : Path(Path), File(OpenFor(Path)) {
     std::string Block;
     Block.reserve(WriteBlockSize + 256);
-    for (const TBall* Ball : BallsInFileOrder()) {
-        if (!CanBeSaved(*Ball)) {
+    const std::vector<const TBall*> Balls = BallsInFileOrder();
+    if (Format == TSaveFormat::SceneFile) {
+        AppendSceneHeader(Block, CurrentParameters(), static_cast<std::int32_t>(Balls.size()));
+    }
+    for (const TBall* Ball : Balls) {
+        if (Format == TSaveFormat::SceneFile) {
+            AppendSceneBall(Block, *Ball);
+        } else if (!CanBeSaved(*Ball)) {
             ++Left;
             continue;
+        } else {
+            AppendBallRecord(Block, *Ball);
         }
-        AppendBallRecord(Block, *Ball);
         if (Block.size() >= WriteBlockSize) {
             Saving(Path, [&] { File->Write(Block); });
             Block.clear();
@@ -118,8 +126,8 @@ void TBallFileSave::Commit() {
     Saving(Path, [this] { File->Commit(); });
 }
 
-std::int32_t SaveBallsToPath(const std::string& Path) {
-    TBallFileSave Save(Path);
+std::int32_t SaveBallsToPath(const std::string& Path, TSaveFormat Format) {
+    TBallFileSave Save(Path, Format);
     Save.Commit();
     return Save.LeftOut();
 }

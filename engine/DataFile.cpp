@@ -121,6 +121,43 @@ void AddRecord(const TBallRecord& Record) {
 
 }  // namespace
 
+std::string ReadWholeFile(const std::string& Path) {
+    const TOpenFile File = OpenBallFile(Path);
+    std::string Text;
+    Text.reserve(CheckRegularFile(File));
+    const auto Buffer = std::make_unique_for_overwrite<char[]>(DataFileBlockSize);
+    for (;;) {
+        const std::string_view Block = ReadBlock(File, Buffer.get());
+        if (Block.empty()) {
+            return Text;
+        }
+        Text.append(Block);
+    }
+}
+
+std::string ReadFileStart(const std::string& Path, std::size_t Size) {
+    try {
+        const TOpenFile File = OpenBallFile(Path);
+        CheckRegularFile(File);
+        std::string Start(Size, '\0');
+        std::size_t Filled = 0;
+        while (Filled < Size) {
+            const ssize_t Count = read(File.Get(), Start.data() + Filled, Size - Filled);
+            if (Count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (Count <= 0) {
+                break;
+            }
+            Filled += static_cast<std::size_t>(Count);
+        }
+        Start.resize(Filled);
+        return Start;
+    } catch (const EInOutError&) {
+        return {};
+    }
+}
+
 void LoadBallsFromFile() {
     LoadBallsFromPath(DataFileName);
 }

@@ -12,6 +12,7 @@
 
 #include "BallTableLink.h"
 #include "ChartParts.h"
+#include "ExamplesMenu.h"
 #include "FileName.h"
 #include "GasView.h"
 #include "PhysicsChoice.h"
@@ -133,6 +134,7 @@ void SetRange(QValueAxis* Axis, const TRange& Range) {
 TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterval, TClock Clock)
     : QWidget(nullptr), Layout(new Ui::TMeasurementsWindow), Clock(std::move(Clock)) {
     Layout->setupUi(this);
+    Layout->ExamplesButton->setMenu(BallFiles::ExamplesMenu(this));
     if (!this->Clock) {
         SystemClock.start();
         this->Clock = [this] { return static_cast<double>(SystemClock.nsecsElapsed()) / 1e9; };

@@ -72,6 +72,10 @@ install(FILES ${BALLBOX_PACKAGING_DIR}/ballbox.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/Data.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/ballbox)
+# The example scenes, which the Examples menu and --example find beside the executable.
+file(GLOB BALLBOX_EXAMPLE_SCENES ${CMAKE_SOURCE_DIR}/examples/*.ballscene)
+install(FILES ${BALLBOX_EXAMPLE_SCENES}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/ballbox/examples)
 # The software centre's description of the program, named by its component id, the
 # manual page, the licence and the changelog where Debian looks for them.
 install(FILES ${BALLBOX_GENERATED_DIR}/org.example.ballbox.metainfo.xml

@@ -32,4 +32,10 @@ void TPhysicsSwitch::Toggle() {
     PhysicsWindow->activateWindow();
 }
 
+void TPhysicsSwitch::Refresh() {
+    if (PhysicsWindow) {
+        PhysicsWindow->Refresh();
+    }
+}
+
 }  // namespace Physics

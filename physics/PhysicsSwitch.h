@@ -20,6 +20,8 @@ public:
     ~TPhysicsSwitch() override;
 
     void Toggle();
+    // Shows the engine's values again in the window, if it has been made.
+    void Refresh();
     // The window, or null before the first F3.
     TPhysicsWindow* Window() const { return PhysicsWindow.get(); }
 

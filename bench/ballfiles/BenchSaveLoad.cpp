@@ -1,5 +1,5 @@
 // Saving a scene of one million balls with every digit its reals need, and loading the
-// saved file back.
+// saved file back: as a ball file, and as a scene file (side by side, for the ratio).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 
 #include "BallEngine.h"
 #include "BallFileWriter.h"
+#include "SceneFile.h"
 
 namespace {
 
@@ -77,8 +78,42 @@ void LoadMillionBalls(benchmark::State& State) {
     BallEngine::ClearBalls();
 }
 
+void SaveMillionBallsAsScene(benchmark::State& State) {
+    TBenchFolder Folder;
+    AddScene();
+    const std::string Path = Folder.File("scene.ballscene");
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(
+            BallEngine::SaveBallsToPath(Path, BallEngine::TSaveFormat::SceneFile));
+    }
+    State.counters["MB"] = static_cast<double>(fs::file_size(Path)) / 1e6;
+    State.SetItemsProcessed(State.iterations() * BallCount);
+    BallEngine::ClearBalls();
+}
+
+// The open of a scene file as the windows and the batch do it: read, then the world made.
+void LoadMillionBallsFromScene(benchmark::State& State) {
+    TBenchFolder Folder;
+    AddScene();
+    const std::string Path = Folder.File("scene.ballscene");
+    BallEngine::SaveBallsToPath(Path, BallEngine::TSaveFormat::SceneFile);
+    for (auto _ : State) {
+        State.PauseTiming();
+        BallEngine::ClearBalls();
+        State.ResumeTiming();
+        BallEngine::ApplyScene(BallEngine::ReadSceneFile(Path));
+    }
+    if (BallEngine::BallCount() != BallCount) {
+        State.SkipWithError("the load did not give every ball");
+    }
+    State.SetItemsProcessed(State.iterations() * BallCount);
+    BallEngine::ClearBalls();
+}
+
 BENCHMARK(SaveMillionBalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveMillionBallsAsScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadMillionBalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadMillionBallsFromScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

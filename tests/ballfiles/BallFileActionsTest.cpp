@@ -29,6 +29,7 @@
 #include "BallFileWriter.h"
 #include "ControlWindowFixture.h"
 #include "CurrentFolder.h"
+#include "FileDialogAnswer.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -42,45 +43,6 @@ std::string ReadFile(const QString& Path) {
     std::ostringstream Text;
     Text << File.rdbuf();
     return Text.str();
-}
-
-// Answers the next file dialog from inside its own event loop.
-class TDialogAnswer {
-public:
-    explicit TDialogAnswer(std::function<void(QFileDialog*)> Answer) : Answer(std::move(Answer)) {
-        Poll.setInterval(10);
-        QObject::connect(&Poll, &QTimer::timeout, [this] { Look(); });
-        Poll.start();
-    }
-    bool Answered() const { return Done; }
-    // Answered, and the dialog is gone: what its answer started has come to its end.
-    bool Finished() const { return Done && Seen.isNull(); }
-
-private:
-    void Look() {
-        auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (Dialog == nullptr || !Dialog->isVisible()) {
-            return;
-        }
-        Poll.stop();
-        Done = true;
-        Seen = Dialog;
-        Answer(Dialog);
-    }
-
-    std::function<void(QFileDialog*)> Answer;
-    QTimer Poll;
-    bool Done = false;
-    QPointer<QFileDialog> Seen;
-};
-
-// Types a name into the dialog's file name and presses Return.
-void ChooseName(QFileDialog* Dialog, const QString& Name) {
-    auto* Edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(Edit, nullptr);
-    Edit->selectAll();
-    QTest::keyClicks(Edit, Name);
-    QTest::keyClick(Edit, Qt::Key_Return);
 }
 
 class BallFileActionsTest : public ControlWindowTest {
