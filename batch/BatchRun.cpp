@@ -14,6 +14,7 @@
 #include "ProgressBar.h"
 #include "Shell.h"
 #include "StatsFile.h"
+#include "TrajectoryCsv.h"
 #include "WorldTotals.h"
 
 namespace Batch {
@@ -61,9 +62,45 @@ void RunWatchedFramePass() {
     }
 }
 
-// The frames with their statistics; returns the contacts found.
+// The trajectories file's writer and the error that names the file.
+class TTrajectories {
+public:
+    TTrajectories(const std::string& Path, std::int64_t Every) : Path(Path), Every(Every) {
+        Writing([this] { File.emplace(this->Path); });
+    }
+    // The world after Frame passes, when Frame is one of those written.
+    void Frame(std::int64_t Frame) {
+        if (Frame % Every == 0) {
+            Writing([this, Frame] { File->WriteFrame(Frame); });
+        }
+    }
+    void Finish() {
+        Writing([this] { File->Flush(); });
+    }
+    void Commit() {
+        Writing([this] { File->Commit(); });
+    }
+
+private:
+    template <typename Step>
+    void Writing(Step&& Run) {
+        try {
+            Run();
+        } catch (const BallEngine::EWholeFileError& Error) {
+            throw std::runtime_error("Cannot write the trajectories file \"" + Path + "\" (" +
+                                     BallEngine::ErrnoText(Error.Errno) + ")");
+        }
+    }
+
+    std::string Path;
+    std::int64_t Every;
+    std::optional<BallEngine::TTrajectoryCsv> File;
+};
+
+// The frames with their statistics and trajectories; returns the contacts found.
 std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>& Stats,
-                        std::ostream& Errors, bool Progress) {
+                        std::optional<TTrajectories>& Trajectories, std::ostream& Errors,
+                        bool Progress) {
     TProgressBar Bar(Errors, Options.Frames, Progress);
     std::uint64_t Contacts = 0;
     for (std::int64_t Frame = 1; Frame <= Options.Frames; ++Frame) {
@@ -74,6 +111,9 @@ std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>&
         Contacts += Found;
         if (Stats) {
             Stats->Write({Frame, Found, BallEngine::CollisionCount, BallEngine::MeasureWorld()});
+        }
+        if (Trajectories) {
+            Trajectories->Frame(Frame);
         }
         Bar.Update(Frame);
     }
@@ -124,12 +164,20 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         if (Options.Stats) {
             Stats.emplace(*Options.Stats);
         }
+        std::optional<TTrajectories> Trajectories;
+        if (Options.Trajectories) {
+            Trajectories.emplace(*Options.Trajectories, Options.Every);
+            Trajectories->Frame(0);
+        }
         const auto Start = std::chrono::steady_clock::now();
-        const std::uint64_t Contacts = RunFrames(Options, Stats, Errors, Progress);
+        const std::uint64_t Contacts = RunFrames(Options, Stats, Trajectories, Errors, Progress);
         const double Elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         if (Stats) {
             Stats->Finish();
+        }
+        if (Trajectories) {
+            Trajectories->Finish();
         }
         std::optional<BallEngine::TBallFileSave> Save;
         if (Options.Save) {
@@ -138,6 +186,9 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         TInterruptionWatch::ThrowIfInterrupted();
         if (Stats) {
             Stats->Commit();
+        }
+        if (Trajectories) {
+            Trajectories->Commit();
         }
         if (Save) {
             Save->Commit();

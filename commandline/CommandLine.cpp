@@ -44,6 +44,11 @@ struct TOptions {
     QCommandLineOption Load{"load", "Batch: load the balls of a ball file first.", "FILE"};
     QCommandLineOption Save{"save", "Batch: save the scene to FILE after the last frame.", "FILE"};
     QCommandLineOption Stats{"stats", "Batch: write a CSV row of statistics per frame.", "FILE"};
+    QCommandLineOption Trajectories{
+        "trajectories",
+        "Batch: write a CSV row per ball per frame (frame, ball, x, y, speeds), from frame 0.",
+        "FILE"};
+    QCommandLineOption Every{"every", "Batch: only every K-th frame (1 at start).", "K"};
     QCommandLineOption Gravity{"gravity", "Batch: gravity (9.81 at start).", "V"};
     QCommandLineOption Losses{"losses", "Batch: losses factor (1 at start).", "V"};
     QCommandLineOption OffsetX{"offset-x", "Batch: offset X (0.05 at start).", "V"};
@@ -60,14 +65,15 @@ struct TOptions {
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
              {&Help, &Version, &Paused, &HistoryMemory, &Batch, &Frames, &Load, &Save, &Stats,
-              &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions, &Restitution,
-              &WallRestitution}) {
+              &Trajectories, &Every, &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions,
+              &Restitution, &WallRestitution}) {
             Parser.addOption(*Option);
         }
     }
     // The options that only the batch mode takes.
-    std::array<const QCommandLineOption*, 9> BatchOnly() const {
-        return {&Frames, &Load, &Save, &Stats, &Gravity, &Losses, &OffsetX, &OffsetY, &Simple};
+    std::array<const QCommandLineOption*, 11> BatchOnly() const {
+        return {&Frames,  &Load,   &Save,    &Stats,   &Trajectories, &Every,
+                &Gravity, &Losses, &OffsetX, &OffsetY, &Simple};
     }
 };
 
@@ -119,6 +125,24 @@ std::optional<QString> ReadPhysics(const QCommandLineParser& Parser, const TOpti
     return std::nullopt;
 }
 
+// Every K-th frame: a whole number of 1 or more, for the outputs written frame by frame.
+std::optional<QString> ReadEvery(const QCommandLineParser& Parser, const TOptions& Options,
+                                 Batch::TBatchOptions& Batch) {
+    if (!Parser.isSet(Options.Every)) {
+        return std::nullopt;
+    }
+    if (!Parser.isSet(Options.Trajectories)) {
+        return QStringLiteral("--every needs --trajectories");
+    }
+    const QString Text = Parser.value(Options.Every);
+    const std::optional<std::int64_t> Every = ParseCount(Text);
+    if (!Every || *Every == 0) {
+        return QStringLiteral("--every: '%1' is not a whole number of 1 or more").arg(Text);
+    }
+    Batch.Every = *Every;
+    return std::nullopt;
+}
+
 // Reads the batch options; an error names the option and its text.
 std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOptions& Options,
                                  Batch::TBatchOptions& Batch) {
@@ -146,13 +170,14 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
     }
     for (const auto& [Option, Field] :
          {std::pair{&Options.Load, &Batch.Load}, std::pair{&Options.Save, &Batch.Save},
-          std::pair{&Options.Stats, &Batch.Stats}}) {
+          std::pair{&Options.Stats, &Batch.Stats},
+          std::pair{&Options.Trajectories, &Batch.Trajectories}}) {
         if (Parser.isSet(*Option)) {
             *Field = Shell::FileNameBytes(Parser.value(*Option));
         }
     }
     Batch.Simple = Parser.isSet(Options.Simple);
-    return std::nullopt;
+    return ReadEvery(Parser, Options, Batch);
 }
 
 // The toolkit's own options, which the application object takes out of the arguments
