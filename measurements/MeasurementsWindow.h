@@ -54,6 +54,12 @@ public:
     // Asks where the CSV goes; an empty name cancels. A file dialog unless replaced.
     std::function<QString()> ChooseCsvFile;
 
+    // Asks for a file and writes the trajectories of every recorded frame of the world's
+    // history to it.
+    void ExportTrajectories();
+    // Asks where they go, as ChooseCsvFile does.
+    std::function<QString()> ChooseTrajectoriesFile;
+
     const TMeasurementLog& Log() const { return *Samples; }
     const TBallTableModel& BallTable() const { return Balls; }
     QList<QPointF> ShownPoints(TSeries Series) const;
@@ -65,6 +71,7 @@ public:
 private:
     void FrameDone();
     QString AskForCsvFile();
+    QString AskForTrajectoriesFile();
     void RefreshCharts();
     void RefreshTable();
 
