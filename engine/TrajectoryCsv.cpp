@@ -1,23 +1,9 @@
 #include "TrajectoryCsv.h"
 
-#include <charconv>
-
 #include "BallEngine.h"
+#include "ShortestText.h"
 
 namespace BallEngine {
-
-namespace {
-
-// Rows are written out in blocks of about this many bytes.
-constexpr std::size_t HeldBytes = 64 * 1024;
-
-void Append(std::string& Line, auto Value) {
-    char Buffer[32];
-    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-    Line.append(Buffer, Result.ptr);
-}
-
-}  // namespace
 
 const char* const TrajectoryHeader = "frame,ball,x,y,speed_x,speed_y";
 
@@ -30,15 +16,15 @@ TTrajectoryCsv::TTrajectoryCsv(const std::string& Path) {
 void TTrajectoryCsv::WriteFrame(std::int64_t Frame) {
     std::int32_t Place = 1;
     for (const TBall* Ball = BallHead; Ball != nullptr; Ball = Ball->Next, ++Place) {
-        Append(Held, Frame);
+        AppendShortest(Held, Frame);
         Held += ',';
-        Append(Held, Place);
+        AppendShortest(Held, Place);
         for (const double Value : {Ball->X, Ball->Y, Ball->SpeedX, Ball->SpeedY}) {
             Held += ',';
-            Append(Held, Value);
+            AppendShortest(Held, Value);
         }
         Held += '\n';
-        if (Held.size() >= HeldBytes) {
+        if (Held.size() >= StreamBlockBytes) {
             Flush();
         }
     }
