@@ -97,16 +97,21 @@ private:
     std::optional<BallEngine::TTrajectoryCsv> File;
 };
 
-// The frames with their statistics and trajectories; returns the contacts found.
+// The frames with their statistics and trajectories, those the view asks for drawn into
+// it; returns the contacts found.
 std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>& Stats,
-                        std::optional<TTrajectories>& Trajectories, std::ostream& Errors,
-                        bool Progress) {
+                        std::optional<TTrajectories>& Trajectories,
+                        std::optional<TViewOutput>& View, std::ostream& Errors, bool Progress) {
     TProgressBar Bar(Errors, Options.Frames, Progress);
     std::uint64_t Contacts = 0;
     for (std::int64_t Frame = 1; Frame <= Options.Frames; ++Frame) {
         TInterruptionWatch::ThrowIfInterrupted();
         const std::int32_t Before = BallEngine::CollisionCount;
-        RunWatchedFramePass();
+        if (View) {
+            View->RunFrame(Frame, Options.Frames, RunWatchedFramePass);
+        } else {
+            RunWatchedFramePass();
+        }
         const std::uint32_t Found = BallEngine::ContactsBetween(Before, BallEngine::CollisionCount);
         Contacts += Found;
         if (Stats) {
@@ -166,11 +171,16 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         }
         std::optional<TTrajectories> Trajectories;
         if (Options.Trajectories) {
-            Trajectories.emplace(*Options.Trajectories, Options.Every);
+            Trajectories.emplace(*Options.Trajectories, Options.View.Every);
             Trajectories->Frame(0);
         }
+        std::optional<TViewOutput> View;
+        if (Options.View.Draws()) {
+            View.emplace(Options.View);
+        }
         const auto Start = std::chrono::steady_clock::now();
-        const std::uint64_t Contacts = RunFrames(Options, Stats, Trajectories, Errors, Progress);
+        const std::uint64_t Contacts =
+            RunFrames(Options, Stats, Trajectories, View, Errors, Progress);
         const double Elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         if (Stats) {
@@ -178,6 +188,12 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         }
         if (Trajectories) {
             Trajectories->Finish();
+        }
+        if (View) {
+            if (Options.Frames == 0) {
+                View->DrawStill();
+            }
+            View->Finish();
         }
         std::optional<BallEngine::TBallFileSave> Save;
         if (Options.Save) {
@@ -189,6 +205,9 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         }
         if (Trajectories) {
             Trajectories->Commit();
+        }
+        if (View) {
+            View->Commit();
         }
         if (Save) {
             Save->Commit();

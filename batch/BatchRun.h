@@ -1,5 +1,6 @@
-// The batch mode: a scene run for a number of frames with no display and no GL, the same
-// frame passes as the visualizer's ticks, with the ball file and a statistics file.
+// The batch mode: a scene run for a number of frames with no display, the same
+// frame passes as the visualizer's ticks, with the ball file, a statistics file and the
+// pictures of the view drawn offscreen.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "PhysicsChoice.h"
+#include "ViewOutput.h"
 
 namespace Batch {
 
@@ -16,8 +18,8 @@ struct TBatchOptions {
     std::optional<std::string> Load;          // a ball file read before the first frame
     std::optional<std::string> Save;          // the scene written after the last frame
     std::optional<std::string> Stats;         // a CSV row per frame
-    std::optional<std::string> Trajectories;  // a CSV row per ball per frame written
-    std::int64_t Every = 1;                   // trajectories: every Every-th frame, from 0
+    std::optional<std::string> Trajectories;  // a CSV row per ball per frame: frames 0, and
+                                              // every View.Every-th after it
     std::optional<double> Gravity;
     std::optional<double> Losses;
     std::optional<double> OffsetX;
@@ -25,6 +27,7 @@ struct TBatchOptions {
     bool Simple = false;              // simple reversal instead of the mass-weighted response
     std::string Program = "ballbox";  // names the program in the line of a failed load
     BallEngine::TPhysicsChoice Physics;
+    TViewOptions View;  // the pictures of the view, drawn offscreen
 };
 
 // The parameters, flags, counter and (empty) list that the windows start with.

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "FileName.h"
+#include "VideoEncoder.h"
 
 namespace CommandLine {
 
@@ -39,7 +40,7 @@ struct TOptions {
     QCommandLineOption Paused{"paused", "Start with the world paused."};
     QCommandLineOption HistoryMemory{
         "history-memory", "Memory kept for going back in time, in MiB (512; 0: none).", "MIB"};
-    QCommandLineOption Batch{"batch", "Run without windows (no display, no OpenGL)."};
+    QCommandLineOption Batch{"batch", "Run without windows and without a display."};
     QCommandLineOption Frames{"frames", "Batch: run N frame passes (0 or more).", "N"};
     QCommandLineOption Load{"load", "Batch: load the balls of a ball file first.", "FILE"};
     QCommandLineOption Save{"save", "Batch: save the scene to FILE after the last frame.", "FILE"};
@@ -48,7 +49,6 @@ struct TOptions {
         "trajectories",
         "Batch: write a CSV row per ball per frame (frame, ball, x, y, speeds), from frame 0.",
         "FILE"};
-    QCommandLineOption Every{"every", "Batch: only every K-th frame (1 at start).", "K"};
     QCommandLineOption Gravity{"gravity", "Batch: gravity (9.81 at start).", "V"};
     QCommandLineOption Losses{"losses", "Batch: losses factor (1 at start).", "V"};
     QCommandLineOption OffsetX{"offset-x", "Batch: offset X (0.05 at start).", "V"};
@@ -61,18 +61,35 @@ struct TOptions {
         "restitution", "Realistic model: restitution of ball contacts (1 at start).", "E"};
     QCommandLineOption WallRestitution{
         "wall-restitution", "Realistic model: restitution of the four walls (1 at start).", "E"};
+    // The view drawn offscreen.
+    QCommandLineOption Image{"image", "Batch: draw the last frame as a PNG image.", "FILE"};
+    QCommandLineOption Video{
+        "video", "Batch: draw every frame into an MP4 (H.264) or WebM (VP9) video.", "FILE"};
+    QCommandLineOption Every{
+        "every", "Batch: the video and the trajectories take every K-th frame (1).", "K"};
+    QCommandLineOption Size{"size", "Batch: the side of the square view drawn, in pixels (600).",
+                            "N"};
+    QCommandLineOption Wire{"wire", "Batch: draw the balls as wire spheres."};
+    QCommandLineOption NoLighting{"no-lighting", "Batch: draw the balls unlit, in flat colours."};
 
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
              {&Help, &Version, &Paused, &HistoryMemory, &Batch, &Frames, &Load, &Save, &Stats,
-              &Trajectories, &Every, &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions,
+              &Trajectories, &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions,
               &Restitution, &WallRestitution}) {
             Parser.addOption(*Option);
         }
+        for (const QCommandLineOption* Option : ViewOptions()) {
+            Parser.addOption(*Option);
+        }
+    }
+    // The options of the view that the batch draws.
+    std::array<const QCommandLineOption*, 6> ViewOptions() const {
+        return {&Image, &Video, &Every, &Size, &Wire, &NoLighting};
     }
     // The options that only the batch mode takes.
-    std::array<const QCommandLineOption*, 11> BatchOnly() const {
-        return {&Frames,  &Load,   &Save,    &Stats,   &Trajectories, &Every,
+    std::array<const QCommandLineOption*, 10> BatchOnly() const {
+        return {&Frames,  &Load,   &Save,    &Stats,   &Trajectories,
                 &Gravity, &Losses, &OffsetX, &OffsetY, &Simple};
     }
 };
@@ -125,21 +142,49 @@ std::optional<QString> ReadPhysics(const QCommandLineParser& Parser, const TOpti
     return std::nullopt;
 }
 
-// Every K-th frame: a whole number of 1 or more, for the outputs written frame by frame.
-std::optional<QString> ReadEvery(const QCommandLineParser& Parser, const TOptions& Options,
-                                 Batch::TBatchOptions& Batch) {
-    if (!Parser.isSet(Options.Every)) {
-        return std::nullopt;
+// Reads the options of the view the batch draws; its settings need a picture to draw.
+std::optional<QString> ReadView(const QCommandLineParser& Parser, const TOptions& Options,
+                                Batch::TViewOptions& View) {
+    if (Parser.isSet(Options.Image)) {
+        View.Image = Shell::FileNameBytes(Parser.value(Options.Image));
     }
-    if (!Parser.isSet(Options.Trajectories)) {
-        return QStringLiteral("--every needs --trajectories");
+    if (Parser.isSet(Options.Video)) {
+        View.Video = Shell::FileNameBytes(Parser.value(Options.Video));
+        if (!Recording::IsVideoFileName(*View.Video)) {
+            return QStringLiteral("--video: '%1' ends neither in .mp4 nor in .webm")
+                .arg(Parser.value(Options.Video));
+        }
     }
-    const QString Text = Parser.value(Options.Every);
-    const std::optional<std::int64_t> Every = ParseCount(Text);
-    if (!Every || *Every == 0) {
-        return QStringLiteral("--every: '%1' is not a whole number of 1 or more").arg(Text);
+    for (const QCommandLineOption* Setting : {&Options.Size, &Options.Wire, &Options.NoLighting}) {
+        if (Parser.isSet(*Setting) && !View.Draws()) {
+            return QStringLiteral("%1 needs --image or --video").arg(Dashed(*Setting));
+        }
     }
-    Batch.Every = *Every;
+    if (Parser.isSet(Options.Every)) {
+        const QString Text = Parser.value(Options.Every);
+        const std::optional<std::int64_t> Every = ParseCount(Text);
+        if (!View.Video && !Parser.isSet(Options.Trajectories)) {
+            return QStringLiteral("--every needs --video or --trajectories");
+        }
+        if (!Every || *Every < 1 || *Every > MaxEvery) {
+            return QStringLiteral("--every: '%1' is not a whole number from 1 to %2")
+                .arg(Text)
+                .arg(MaxEvery);
+        }
+        View.Every = *Every;
+    }
+    if (Parser.isSet(Options.Size)) {
+        const QString Text = Parser.value(Options.Size);
+        const std::optional<std::int64_t> Size = ParseCount(Text);
+        if (!Size || *Size < 1 || *Size > MaxViewSize) {
+            return QStringLiteral("--size: '%1' is not a number of pixels from 1 to %2")
+                .arg(Text)
+                .arg(MaxViewSize);
+        }
+        View.Size = static_cast<int>(*Size);
+    }
+    View.Wire = Parser.isSet(Options.Wire);
+    View.Lighting = !Parser.isSet(Options.NoLighting);
     return std::nullopt;
 }
 
@@ -177,7 +222,15 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
         }
     }
     Batch.Simple = Parser.isSet(Options.Simple);
-    return ReadEvery(Parser, Options, Batch);
+    if (const std::optional<QString> Message = ReadView(Parser, Options, Batch.View)) {
+        return Message;
+    }
+    if (Batch.View.Video && Batch.Frames < Batch.View.Every) {
+        return QStringLiteral("--video: no frame to write (--frames %1 is less than --every %2)")
+            .arg(Batch.Frames)
+            .arg(Batch.View.Every);
+    }
+    return std::nullopt;
 }
 
 // The toolkit's own options, which the application object takes out of the arguments
@@ -303,6 +356,11 @@ TRequest Parse(const QStringList& Arguments) {
         return Request;
     }
     for (const QCommandLineOption* Option : Options.BatchOnly()) {
+        if (Parser.isSet(*Option)) {
+            return Error(Program, QStringLiteral("%1 needs --batch").arg(Dashed(*Option)));
+        }
+    }
+    for (const QCommandLineOption* Option : Options.ViewOptions()) {
         if (Parser.isSet(*Option)) {
             return Error(Program, QStringLiteral("%1 needs --batch").arg(Dashed(*Option)));
         }

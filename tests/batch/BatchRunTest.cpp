@@ -169,7 +169,7 @@ TEST_F(BatchRunTest, TrajectoriesHoldEveryBallOfEveryKthFrameBitForBit) {
         Options.Frames = Frames;
         Options.Load = Scene;
         Options.Trajectories = (Folder / "trajectories.csv").string();
-        Options.Every = Every;
+        Options.View.Every = Every;
         ASSERT_EQ(Run(Options), 0) << Errors.str();
 
         // The same frames by hand, from the loaded scene: frame 0 is the world before the
