@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "ProgressWatch.h"
+
 #include <chrono>
 #include <functional>
 
@@ -18,8 +20,5 @@ namespace BallFiles {
 // The balls added are one undoable change, "Open <name> (<n> balls)"; an undo or redo
 // runs Refresh.
 bool LoadBallFile(const QString& Path, std::function<void()> Refresh = {});
-
-// How long a load runs before its progress dialog appears; tests shorten it.
-extern std::chrono::milliseconds ProgressDelay;
 
 }  // namespace BallFiles

@@ -15,6 +15,7 @@
 #include "SceneFile.h"
 #include "Shell.h"
 #include "StatsFile.h"
+#include "TrajectoryCsv.h"
 #include "WorldTotals.h"
 
 namespace Batch {
@@ -62,9 +63,45 @@ void RunWatchedFramePass() {
     }
 }
 
-// The frames with their statistics, those the view asks for drawn into it; returns the
-// contacts found.
+// The trajectories file's writer and the error that names the file.
+class TTrajectories {
+public:
+    TTrajectories(const std::string& Path, std::int64_t Every) : Path(Path), Every(Every) {
+        Writing([this] { File.emplace(this->Path); });
+    }
+    // The world after Frame passes, when Frame is one of those written.
+    void Frame(std::int64_t Frame) {
+        if (Frame % Every == 0) {
+            Writing([this, Frame] { File->WriteFrame(Frame); });
+        }
+    }
+    void Finish() {
+        Writing([this] { File->Flush(); });
+    }
+    void Commit() {
+        Writing([this] { File->Commit(); });
+    }
+
+private:
+    template <typename Step>
+    void Writing(Step&& Run) {
+        try {
+            Run();
+        } catch (const BallEngine::EWholeFileError& Error) {
+            throw std::runtime_error("Cannot write the trajectories file \"" + Path + "\" (" +
+                                     BallEngine::ErrnoText(Error.Errno) + ")");
+        }
+    }
+
+    std::string Path;
+    std::int64_t Every;
+    std::optional<BallEngine::TTrajectoryCsv> File;
+};
+
+// The frames with their statistics and trajectories, those the view asks for drawn into
+// it; returns the contacts found.
 std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>& Stats,
+                        std::optional<TTrajectories>& Trajectories,
                         std::optional<TViewOutput>& View, std::ostream& Errors, bool Progress) {
     TProgressBar Bar(Errors, Options.Frames, Progress);
     std::uint64_t Contacts = 0;
@@ -80,6 +117,9 @@ std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>&
         Contacts += Found;
         if (Stats) {
             Stats->Write({Frame, Found, BallEngine::CollisionCount, BallEngine::MeasureWorld()});
+        }
+        if (Trajectories) {
+            Trajectories->Frame(Frame);
         }
         Bar.Update(Frame);
     }
@@ -136,16 +176,25 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         if (Options.Stats) {
             Stats.emplace(*Options.Stats);
         }
+        std::optional<TTrajectories> Trajectories;
+        if (Options.Trajectories) {
+            Trajectories.emplace(*Options.Trajectories, Options.View.Every);
+            Trajectories->Frame(0);
+        }
         std::optional<TViewOutput> View;
         if (Options.View.Draws()) {
             View.emplace(Options.View);
         }
         const auto Start = std::chrono::steady_clock::now();
-        const std::uint64_t Contacts = RunFrames(Options, Stats, View, Errors, Progress);
+        const std::uint64_t Contacts =
+            RunFrames(Options, Stats, Trajectories, View, Errors, Progress);
         const double Elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         if (Stats) {
             Stats->Finish();
+        }
+        if (Trajectories) {
+            Trajectories->Finish();
         }
         if (View) {
             if (Options.Frames == 0) {
@@ -162,6 +211,9 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         TInterruptionWatch::ThrowIfInterrupted();
         if (Stats) {
             Stats->Commit();
+        }
+        if (Trajectories) {
+            Trajectories->Commit();
         }
         if (View) {
             View->Commit();

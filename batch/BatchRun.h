@@ -19,6 +19,8 @@ struct TBatchOptions {
     std::optional<std::string> Save;   // written after the last frame; a scene file when
                                        // its name ends in ".ballscene", else a ball file
     std::optional<std::string> Stats;  // a CSV row per frame
+    std::optional<std::string> Trajectories;  // a CSV row per ball per frame: frames 0, and
+                                              // every View.Every-th after it
     std::optional<double> Gravity;
     std::optional<double> Losses;
     std::optional<double> OffsetX;
@@ -36,9 +38,9 @@ void SetInitialParameters();
 // no ball drawer set, so that nothing is drawn.
 void RunFramePass();
 
-// Runs the batch and returns the exit status: 0, or 1 when the load, the save or the
-// statistics file failed (the message, as the error box shows it, goes to Errors; for
-// the load after the program and the file: "ballbox: scene.txt: File not found."). The
+// Runs the batch and returns the exit status: 0, or 1 when the load, the save, the
+// statistics file or the trajectories failed (the message, as the error box shows it, goes to
+// Errors; for the load after the program and the file: "ballbox: scene.txt: File not found."). The
 // final line goes to Output; a progress bar to Errors when Progress is true.
 int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& Errors,
              bool Progress);

@@ -1,38 +1,28 @@
 #include "StatsFile.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "ShortestText.h"
 
 namespace Batch {
 
-namespace {
-
-// Rows are written out in blocks of about this many bytes.
-constexpr std::size_t HeldBytes = 64 * 1024;
-
-void Append(std::string& Line, auto Value) {
-    char Buffer[32];
-    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-    Line.append(Buffer, Result.ptr);
-}
-
-}  // namespace
+using BallEngine::AppendShortest;
 
 const char* const StatsHeader =
     "frame,balls,contacts,CollisionCount,kinetic_energy,momentum_x,momentum_y";
 
 std::string StatsLine(const TStatsRow& Row) {
     std::string Line;
-    Append(Line, Row.Frame);
+    AppendShortest(Line, Row.Frame);
     for (const std::int64_t Value : {std::int64_t{Row.Totals.Balls}, std::int64_t{Row.Contacts},
                                      std::int64_t{Row.CollisionCount}}) {
         Line += ',';
-        Append(Line, Value);
+        AppendShortest(Line, Value);
     }
     for (const double Value :
          {Row.Totals.KineticEnergy, Row.Totals.MomentumX, Row.Totals.MomentumY}) {
         Line += ',';
-        Append(Line, Value);
+        AppendShortest(Line, Value);
     }
     return Line;
 }
@@ -58,7 +48,7 @@ void TStatsFile::Commit() {
 void TStatsFile::Put(const std::string& Line) {
     Held += Line;
     Held += '\n';
-    if (Held.size() >= HeldBytes) {
+    if (Held.size() >= BallEngine::StreamBlockBytes) {
         Flush();
     }
 }

@@ -48,6 +48,10 @@ struct TOptions {
         "save", "Batch: save the balls to FILE after the last frame (a scene file if .ballscene).",
         "FILE"};
     QCommandLineOption Stats{"stats", "Batch: write a CSV row of statistics per frame.", "FILE"};
+    QCommandLineOption Trajectories{
+        "trajectories",
+        "Batch: write a CSV row per ball per frame (frame, ball, x, y, speeds), from frame 0.",
+        "FILE"};
     QCommandLineOption Gravity{"gravity", "Batch: gravity (9.81 at start).", "V"};
     QCommandLineOption Losses{"losses", "Batch: losses factor (1 at start).", "V"};
     QCommandLineOption OffsetX{"offset-x", "Batch: offset X (0.05 at start).", "V"};
@@ -64,7 +68,8 @@ struct TOptions {
     QCommandLineOption Image{"image", "Batch: draw the last frame as a PNG image.", "FILE"};
     QCommandLineOption Video{
         "video", "Batch: draw every frame into an MP4 (H.264) or WebM (VP9) video.", "FILE"};
-    QCommandLineOption Every{"every", "Batch: the video takes every K-th frame (1).", "K"};
+    QCommandLineOption Every{
+        "every", "Batch: the video and the trajectories take every K-th frame (1).", "K"};
     QCommandLineOption Size{"size", "Batch: the side of the square view drawn, in pixels (600).",
                             "N"};
     QCommandLineOption Wire{"wire", "Batch: draw the balls as wire spheres."};
@@ -77,8 +82,8 @@ struct TOptions {
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
              {&Help, &Version, &Paused, &HistoryMemory, &Batch, &Frames, &Load, &Save, &Stats,
-              &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions, &Restitution,
-              &WallRestitution, &Examples, &Example}) {
+              &Trajectories, &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions,
+              &Restitution, &WallRestitution, &Examples, &Example}) {
             Parser.addOption(*Option);
         }
         for (const QCommandLineOption* Option : ViewOptions()) {
@@ -90,8 +95,9 @@ struct TOptions {
         return {&Image, &Video, &Every, &Size, &Wire, &NoLighting};
     }
     // The options that only the batch mode takes.
-    std::array<const QCommandLineOption*, 9> BatchOnly() const {
-        return {&Frames, &Load, &Save, &Stats, &Gravity, &Losses, &OffsetX, &OffsetY, &Simple};
+    std::array<const QCommandLineOption*, 10> BatchOnly() const {
+        return {&Frames,  &Load,   &Save,    &Stats,   &Trajectories,
+                &Gravity, &Losses, &OffsetX, &OffsetY, &Simple};
     }
 };
 
@@ -164,8 +170,8 @@ std::optional<QString> ReadView(const QCommandLineParser& Parser, const TOptions
     if (Parser.isSet(Options.Every)) {
         const QString Text = Parser.value(Options.Every);
         const std::optional<std::int64_t> Every = ParseCount(Text);
-        if (!View.Video) {
-            return QStringLiteral("--every needs --video");
+        if (!View.Video && !Parser.isSet(Options.Trajectories)) {
+            return QStringLiteral("--every needs --video or --trajectories");
         }
         if (!Every || *Every < 1 || *Every > MaxEvery) {
             return QStringLiteral("--every: '%1' is not a whole number from 1 to %2")
@@ -216,7 +222,8 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
     }
     for (const auto& [Option, Field] :
          {std::pair{&Options.Load, &Batch.Load}, std::pair{&Options.Save, &Batch.Save},
-          std::pair{&Options.Stats, &Batch.Stats}}) {
+          std::pair{&Options.Stats, &Batch.Stats},
+          std::pair{&Options.Trajectories, &Batch.Trajectories}}) {
         if (Parser.isSet(*Option)) {
             *Field = Shell::FileNameBytes(Parser.value(*Option));
         }

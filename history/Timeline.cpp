@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "WorldAside.h"
+
 namespace History {
 
 TTimeline::TTimeline(std::size_t BudgetBytes) : BudgetBytes(BudgetBytes) {}
@@ -128,6 +130,31 @@ void TTimeline::Restore(std::int64_t Frame, const TWorldState& State) {
     Keep(true);
     Dirty = false;
     Remember();
+}
+
+bool TTimeline::VisitFrames(const std::function<bool(std::int64_t Frame)>& Visit) {
+    TakeChanges();
+    if (!Enabled() || Keyframes.empty()) {
+        return true;
+    }
+    const TWorldAside Live;
+    Keyframes.front().State.Apply();
+    for (std::int64_t Frame = Keyframes.front().Frame;; ++Frame) {
+        if (Frame > Keyframes.front().Frame) {
+            RunSilently(1);
+            // A change made at this frame: the world after it, as going forward gives.
+            const TKeyframe* Kept = KeyframeAtOrBefore(Frame);
+            if (Kept->Frame == Frame && Kept->Change) {
+                Kept->State.Apply();
+            }
+        }
+        if (!Visit(Frame)) {
+            return false;
+        }
+        if (Frame == Newest) {
+            return true;
+        }
+    }
 }
 
 std::vector<std::int64_t> TTimeline::Changes() const {

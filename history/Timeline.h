@@ -73,6 +73,12 @@ public:
     // in between are not known and the history starts anew at Frame.
     void Restore(std::int64_t Frame, const TWorldState& State);
 
+    // Puts the world at every recorded frame in turn, First to Last, and calls Visit with
+    // each frame's number; stops when Visit returns false (and then returns false). The
+    // world the program has is set aside meanwhile and put back after, bit for bit, with
+    // the same balls: nothing the program shows or holds changes.
+    bool VisitFrames(const std::function<bool(std::int64_t Frame)>& Visit);
+
     // The frames at which a change was made, oldest first.
     std::vector<std::int64_t> Changes() const;
     // The memory the keyframes hold.

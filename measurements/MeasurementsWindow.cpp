@@ -18,7 +18,9 @@
 #include "PhysicsChoice.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
+#include "Timeline.h"
 #include "TimelineBar.h"
+#include "TrajectoryExport.h"
 #include "Unit1.h"
 #include "WorldUndo.h"
 #include "ui_MeasurementsWindow.h"
@@ -141,6 +143,7 @@ TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterv
     }
     Samples = std::make_unique<TMeasurementLog>(this->Clock(), SampleInterval);
     ChooseCsvFile = [this] { return AskForCsvFile(); };
+    ChooseTrajectoriesFile = [this] { return AskForTrajectoriesFile(); };
 
     Charts[0] = MakeChart(QStringLiteral("Energy"), QStringLiteral("Energy"));
     Charts[1] = MakeChart(QStringLiteral("Total momentum"), QStringLiteral("Momentum"));
@@ -185,6 +188,10 @@ TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterv
             [this] { Shell::Guarded([this] { FrameDone(); }); });
     connect(Layout->ExportButton, &QPushButton::clicked, this,
             [this] { Shell::Guarded([this] { ExportCsv(); }); });
+    // Without a history (--history-memory 0) there are no recorded frames to write.
+    Layout->TrajectoriesButton->setEnabled(History::ProgramHistory().Enabled());
+    connect(Layout->TrajectoriesButton, &QPushButton::clicked, this,
+            [this] { Shell::Guarded([this] { ExportTrajectories(); }); });
     RefreshTimer.setInterval(RefreshIntervalMs);
     connect(&RefreshTimer, &QTimer::timeout, this, [this] {
         Shell::Guarded([this] {
@@ -279,6 +286,24 @@ QString TMeasurementsWindow::AskForCsvFile() {
     return Shell::FileOnDisk(QFileDialog::getSaveFileName(
         this, QStringLiteral("Export CSV"), QStringLiteral("measurements.csv"),
         QStringLiteral("CSV files (*.csv);;All files (*)")));
+}
+
+QString TMeasurementsWindow::AskForTrajectoriesFile() {
+    return Shell::FileOnDisk(QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export trajectories"), QStringLiteral("trajectories.csv"),
+        QStringLiteral("CSV files (*.csv);;All files (*)")));
+}
+
+void TMeasurementsWindow::ExportTrajectories() {
+    const QString Path = ChooseTrajectoriesFile();
+    if (Path.isEmpty()) {
+        return;
+    }
+    try {
+        SaveRecordedTrajectories(Path, History::ProgramHistory());
+    } catch (const ECsvWriteError& Error) {
+        Shell::ReportError(QString::fromStdString(Error.what()));
+    }
 }
 
 // The charts are brought up to date first, so that the file holds what they show.

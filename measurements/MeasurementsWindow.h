@@ -61,6 +61,12 @@ public:
     // Asks where the CSV goes; an empty name cancels. A file dialog unless replaced.
     std::function<QString()> ChooseCsvFile;
 
+    // Asks for a file and writes the trajectories of every recorded frame of the world's
+    // history to it.
+    void ExportTrajectories();
+    // Asks where they go, as ChooseCsvFile does.
+    std::function<QString()> ChooseTrajectoriesFile;
+
     const TMeasurementLog& Log() const { return *Samples; }
     const TBallTableModel& BallTable() const { return Balls; }
     QList<QPointF> ShownPoints(TSeries Series) const;
@@ -75,6 +81,7 @@ public:
 private:
     void FrameDone();
     QString AskForCsvFile();
+    QString AskForTrajectoriesFile();
     void RefreshCharts();
     void RefreshTable();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "GlBinding.h"
+#include "SizeLimitKeeper.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ int Limit(GlBinding::GLenum Name, int Index = 0) {
     GlBinding::GLint Values[2] = {0, 0};
     GlBinding::Gl.glGetIntegerv(Name, Values);
     return Values[Index] > 0 ? Values[Index] : QWIDGETSIZE_MAX;
-}
-
-xcb_connection_t* X11Connection() {
-    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return X11 == nullptr ? nullptr : X11->connection();
 }
 
 }  // namespace
@@ -49,14 +45,7 @@ bool TDrawableSizeGuard::nativeEventFilter(const QByteArray& EventType, void* Me
     if (Width == Configure->width && Height == Configure->height) {
         return false;
     }
-    xcb_connection_t* Connection = X11Connection();
-    if (Connection == nullptr) {
-        return false;
-    }
-    const std::uint32_t Size[] = {Width, Height};
-    xcb_configure_window(Connection, Configure->window,
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, Size);
-    xcb_flush(Connection);
+    Keeper->PutBack(Configure->window, Largest.width(), Largest.height());
     Configure->width = static_cast<std::uint16_t>(Width);
     Configure->height = static_cast<std::uint16_t>(Height);
     return false;

@@ -19,6 +19,7 @@
 #include "LongFrame.h"
 #include "ScreenFit.h"
 #include "Shell.h"
+#include "SizeLimitKeeper.h"
 #include "StudyMenu.h"
 #include "StudyTools.h"
 #include "Timeline.h"
@@ -70,7 +71,8 @@ TForm1::TForm1(QWidget* Parent)
       Timer1(new TTimer(25, true, this)),
       Timer2(new TTimer(60000, false, this)),
       Layout(new Ui::TForm1),
-      SizeGuard(new TDrawableSizeGuard(this)) {
+      SizeKeeper(new TSizeLimitKeeper),
+      SizeGuard(new TDrawableSizeGuard(this, SizeKeeper)) {
     // The frame pass draws each ball as this window's sphere.
     BallEngine::SetBallDrawer(DrawBallSphere);
     Layout->setupUi(this);
@@ -146,6 +148,7 @@ TForm1::~TForm1() {
     Shell::Guarded([this] { FormDestroy(); });
     QCoreApplication::instance()->removeNativeEventFilter(SizeGuard);
     delete SizeGuard;
+    delete SizeKeeper;
     delete Layout;
 }
 
@@ -204,6 +207,7 @@ void TForm1::initializeGL() {
                 [this] { Shell::Guarded([this] { FormDestroy(); }); });
         SetupGL();
         setMaximumSize(LargestDrawableSize() / devicePixelRatio());
+        SizeKeeper->Watch(static_cast<std::uint32_t>(internalWinId()));
     });
 }
 

@@ -27,6 +27,7 @@ class TStudyTools;
 struct TViewHooks;
 }  // namespace Study
 class TDrawableSizeGuard;
+class TSizeLimitKeeper;
 class QAction;
 class QMenu;
 namespace History {
@@ -114,6 +115,7 @@ private:
     void ReportMissingContext();
 
     Ui::TForm1* Layout;
+    TSizeLimitKeeper* SizeKeeper;
     TDrawableSizeGuard* SizeGuard;
     bool GlLibraryLoaded = false;
     bool ContextReady = false;

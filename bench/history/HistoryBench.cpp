@@ -1,7 +1,8 @@
 // The cost of the world's history: a frame pass with and without its recording, side by
-// side (run with --benchmark_enable_random_interleaving=true); one frame back, a jump of
-// 1,000 frames back; the memory the keyframes of one minute of frames take (2,400 frames
-// at the start's delay of 25 ms).
+// side (run with --benchmark_enable_random_interleaving=true), and the recording's own
+// time against the pass's in the same frames; one frame back, a jump of 1,000 frames
+// back; the memory the keyframes take per frame recorded, from which a minute at any
+// delay follows.
 //
 // The passes draw nothing here, so they are shorter than in the visualizer, where the
 // time between keyframes also counts the drawing: keyframes fall farther apart here, and
@@ -55,92 +56,129 @@ const TWorldState& SceneWorld(TScene Scene) {
     return Made[Scene];
 }
 
-// One frame pass, recorded as the visualizer records it.
-void RecordedPass(TTimeline& Timeline) {
+// One frame pass, recorded as the visualizer records it. Adds the time the recording
+// itself took (before and after the pass) to Recording and the pass's to Pass.
+void RecordedPass(TTimeline& Timeline, double& Recording, double& Pass) {
     const TClock::time_point Start = TClock::now();
     Timeline.PassStarts();
+    const TClock::time_point Started = TClock::now();
     BallEngine::AdvanceAndDrawBalls();
-    Timeline.PassEnded(TClock::now() - Start);
+    const TClock::time_point Ended = TClock::now();
+    Timeline.PassEnded(Ended - Start);
+    const std::chrono::duration<double> Before = Started - Start;
+    const std::chrono::duration<double> After = TClock::now() - Ended;
+    Recording += (Before + After).count();
+    Pass += std::chrono::duration<double>(Ended - Started).count();
 }
 
 void Record(TTimeline& Timeline, int Frames) {
+    double Recording = 0;
+    double Pass = 0;
     for (int Frame = 0; Frame < Frames; ++Frame) {
-        RecordedPass(Timeline);
+        RecordedPass(Timeline, Recording, Pass);
     }
 }
 
-// Arguments: the scene, and 1 to record the passes.
+// Frames recorded before going back: enough to meet every place between two keyframes
+// where passes are short; where a pass takes longer than the spacing of keyframes every
+// frame is one, and a few frames show the same.
+int FramesToGoBack(TScene Scene, int Short) {
+    return Scene == Sparse10000 || Scene == Pile3000 ? 12 : Short;
+}
+
+// Arguments: the scene, and 1 to record the passes. Recorded, recording_share is the
+// time of the recording's own work over the time of the passes, in the same frames.
 void BM_FramePass(benchmark::State& State) {
     const auto Scene = static_cast<TScene>(State.range(0));
     const bool Recording = State.range(1) != 0;
     State.SetLabel(std::string(SceneNames[Scene]) + (Recording ? ", recorded" : ", alone"));
     SceneWorld(Scene).Apply();
     TTimeline Timeline;
+    double RecordingTime = 0;
+    double PassTime = 0;
     for (auto _ : State) {
         if (Recording) {
-            RecordedPass(Timeline);
+            RecordedPass(Timeline, RecordingTime, PassTime);
         } else {
             BallEngine::AdvanceAndDrawBalls();
         }
     }
     State.counters["kept_MiB"] = static_cast<double>(Timeline.Bytes()) / (1 << 20);
+    if (Recording) {
+        State.counters["recording_us"] =
+            benchmark::Counter(RecordingTime * 1e6 / static_cast<double>(State.iterations()));
+        State.counters["recording_share"] = RecordingTime / PassTime;
+        State.counters["pass_ms"] =
+            benchmark::Counter(PassTime * 1e3 / static_cast<double>(State.iterations()));
+    }
 }
 
-// One frame back, again and again from the end of 300 recorded frames to their start:
-// every place between two keyframes is met. Beside the mean, the worst.
+// One frame back, again and again from the end of the recorded frames to their start:
+// every place between two keyframes is met. The time is the mean of one step back; beside
+// it, the worst.
 void BM_BackOneFrame(benchmark::State& State) {
     const auto Scene = static_cast<TScene>(State.range(0));
     State.SetLabel(SceneNames[Scene]);
     SceneWorld(Scene).Apply();
     TTimeline Timeline;
-    Record(Timeline, 300);
+    Record(Timeline, FramesToGoBack(Scene, 600));
     double Worst = 0;
     for (auto _ : State) {
-        if (Timeline.Frame() == Timeline.First()) {
-            State.PauseTiming();
-            Timeline.GoTo(Timeline.Last());
-            State.ResumeTiming();
+        Timeline.GoTo(Timeline.Last());
+        double Total = 0;
+        std::int64_t Steps = 0;
+        while (Timeline.Frame() > Timeline.First()) {
+            const TClock::time_point Start = TClock::now();
+            Timeline.GoTo(Timeline.Frame() - 1);
+            const double Took = std::chrono::duration<double>(TClock::now() - Start).count();
+            Total += Took;
+            Worst = std::max(Worst, Took * 1e3);
+            ++Steps;
         }
-        const TClock::time_point Start = TClock::now();
-        Timeline.GoTo(Timeline.Frame() - 1);
-        Worst = std::max(Worst,
-                         std::chrono::duration<double, std::milli>(TClock::now() - Start).count());
+        State.SetIterationTime(Total / static_cast<double>(Steps));
     }
     State.counters["worst_ms"] = Worst;
 }
 
+// A jump of 1,000 frames back from the end of 1,100; where every frame is a keyframe, a
+// jump back over all frames recorded (the same work: one keyframe put back).
 void BM_JumpBack1000Frames(benchmark::State& State) {
     const auto Scene = static_cast<TScene>(State.range(0));
-    State.SetLabel(SceneNames[Scene]);
     SceneWorld(Scene).Apply();
     TTimeline Timeline;
-    Record(Timeline, 1100);
+    const int Frames = FramesToGoBack(Scene, 1100);
+    Record(Timeline, Frames);
+    const std::int64_t Back = std::min<std::int64_t>(1000, Timeline.Last() - Timeline.First());
+    State.SetLabel(std::string(SceneNames[Scene]) + ", " + std::to_string(Back) + " frames");
     for (auto _ : State) {
-        Timeline.GoTo(Timeline.Last() - 1000);
+        Timeline.GoTo(Timeline.Last() - Back);
         State.PauseTiming();
         Timeline.GoTo(Timeline.Last());
         State.ResumeTiming();
     }
 }
 
-// The keyframes of one minute of frames.
+// The keyframes per frame recorded, over Frames frames: MiB per minute at 50 frames a
+// second (the delay of 20 ms) and at the start's 40 (25 ms). Keyframes fall at a steady
+// spacing, so a shorter run gives the same rate.
 void BM_MemoryPerMinute(benchmark::State& State) {
     const auto Scene = static_cast<TScene>(State.range(0));
     State.SetLabel(SceneNames[Scene]);
+    const int Frames = FramesToGoBack(Scene, 3000);
     std::size_t Bytes = 0;
     for (auto _ : State) {
         SceneWorld(Scene).Apply();
         TTimeline Timeline;
-        Record(Timeline, 2400);
+        Record(Timeline, Frames);
         Bytes = Timeline.Bytes();
     }
-    State.counters["MiB_per_minute"] = static_cast<double>(Bytes) / (1 << 20);
+    const double PerFrame = static_cast<double>(Bytes) / Frames / (1 << 20);
+    State.counters["MiB_per_minute_at_50_fps"] = PerFrame * 3000;
+    State.counters["MiB_per_minute_at_40_fps"] = PerFrame * 2400;
 }
 
-// Sparse 10,000 and the settled pile of 3,000 take a fifth to half a second a frame: a
-// keyframe falls at every frame there, and only their recording cost is measured.
 void Scenes(benchmark::internal::Benchmark* Benchmark) {
-    for (const int Scene : {Sparse1000, Dense300}) {
+    for (int Scene = 0; Scene < SceneCount; ++Scene) {
         Benchmark->Arg(Scene);
     }
 }
@@ -154,7 +192,11 @@ void ScenesAloneAndRecorded(benchmark::internal::Benchmark* Benchmark) {
 }  // namespace
 
 BENCHMARK(BM_FramePass)->Apply(ScenesAloneAndRecorded)->MinTime(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BackOneFrame)->Apply(Scenes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackOneFrame)
+    ->Apply(Scenes)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpBack1000Frames)->Apply(Scenes)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerMinute)->Apply(Scenes)->Iterations(1)->Unit(benchmark::kMillisecond);
 

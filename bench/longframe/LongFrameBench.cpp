@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -84,15 +85,19 @@ void GiveClear() {
 // Esc 400 ms into a frame of several seconds: from the key to the frame's end.
 void BM_EscToTheFrameEnd(benchmark::State& State) {
     MakePile(1500);
+    double Worst = 0;
     for (auto _ : State) {
         TWayOut Way(400ms, &GiveEscape);
         Form1->Render();
         const auto Ended = TClock::now();
         Way.Join();
-        State.SetIterationTime(std::chrono::duration<double>(Ended - Way.Given).count());
+        const double Took = std::chrono::duration<double>(Ended - Way.Given).count();
+        State.SetIterationTime(Took);
+        Worst = std::max(Worst, Took * 1000);
         WaitForTheHeldInput();
         Form1->SetPaused(false);
     }
+    State.counters["worst_ms"] = Worst;
     BallEngine::ClearBalls();
 }
 

@@ -156,6 +156,55 @@ TEST_F(BatchRunTest, StatisticsHoldAHeaderAndEachFramesTotalsAndContacts) {
     EXPECT_EQ(Errors.str(), "") << "no progress bar when it is not asked for";
 }
 
+std::uint64_t Bits(double Value) {
+    return std::bit_cast<std::uint64_t>(Value);
+}
+
+TEST_F(BatchRunTest, TrajectoriesHoldEveryBallOfEveryKthFrameBitForBit) {
+    constexpr int Frames = 30;
+    for (const std::int64_t Every : {1, 7}) {
+        SCOPED_TRACE(Every);
+        StartState.Restore();
+        Batch::TBatchOptions Options;
+        Options.Frames = Frames;
+        Options.Load = Scene;
+        Options.Trajectories = (Folder / "trajectories.csv").string();
+        Options.View.Every = Every;
+        ASSERT_EQ(Run(Options), 0) << Errors.str();
+
+        // The same frames by hand, from the loaded scene: frame 0 is the world before the
+        // first pass.
+        StartState.Restore();
+        BallEngine::LoadBallsFromPath(Scene);
+        const std::vector<std::string> Lines = Split(ReadFile(*Options.Trajectories), '\n');
+        ASSERT_FALSE(Lines.empty());
+        EXPECT_EQ(Lines[0], "frame,ball,x,y,speed_x,speed_y");
+        std::size_t Line = 1;
+        for (int Frame = 0; Frame <= Frames; ++Frame) {
+            if (Frame > 0) {
+                BallEngine::AdvanceAndDrawBalls();
+            }
+            if (Frame % Every != 0) {
+                continue;
+            }
+            int Place = 1;
+            for (const BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr;
+                 Ball = Ball->Next, ++Place, ++Line) {
+                ASSERT_LT(Line, Lines.size()) << "frame " << Frame;
+                const std::vector<std::string> Cells = Split(Lines[Line], ',');
+                ASSERT_EQ(Cells.size(), 6u) << Lines[Line];
+                EXPECT_EQ(Number<std::int64_t>(Cells[0]), Frame);
+                EXPECT_EQ(Number<int>(Cells[1]), Place);
+                EXPECT_EQ(Bits(Number<double>(Cells[2])), Bits(Ball->X)) << Lines[Line];
+                EXPECT_EQ(Bits(Number<double>(Cells[3])), Bits(Ball->Y)) << Lines[Line];
+                EXPECT_EQ(Bits(Number<double>(Cells[4])), Bits(Ball->SpeedX)) << Lines[Line];
+                EXPECT_EQ(Bits(Number<double>(Cells[5])), Bits(Ball->SpeedY)) << Lines[Line];
+            }
+        }
+        EXPECT_EQ(Line, Lines.size()) << "no rows beyond the frames written";
+    }
+}
+
 TEST_F(BatchRunTest, NoFramesGiveTheHeaderAloneAndSaveTheLoadedScene) {
     Batch::TBatchOptions Options;
     Options.Load = Scene;
@@ -197,13 +246,23 @@ TEST_F(BatchRunTest, AFileThatCannotBeWrittenGivesStatusOneAndNamesIt) {
     EXPECT_EQ(Errors.str(),
               "Cannot write the statistics file \"" + Missing + "\" (No such file or directory)\n");
 
+    Batch::TBatchOptions Trajectories;
+    Trajectories.Frames = 3;
+    Trajectories.Trajectories = Missing;
+    EXPECT_EQ(Run(Trajectories), 1);
+    EXPECT_EQ(Errors.str(), "Cannot write the trajectories file \"" + Missing +
+                                "\" (No such file or directory)\n");
+
+    // The trajectories of a run whose save fails are not written either.
     Batch::TBatchOptions Save;
     Save.Frames = 3;
     Save.Load = Scene;
     Save.Save = Folder.string();
+    Save.Trajectories = (Folder / "trajectories.csv").string();
     EXPECT_EQ(Run(Save), 1);
     EXPECT_EQ(Errors.str(), "Cannot save \"" + Folder.string() + "\": it is a folder.\n");
     EXPECT_EQ(Output.str(), "");
+    EXPECT_FALSE(fs::exists(*Save.Trajectories));
 }
 
 TEST_F(BatchRunTest, BallsThatCannotBeSavedAreLeftOutAndCounted) {

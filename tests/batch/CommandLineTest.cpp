@@ -50,15 +50,18 @@ TEST(CommandLine, AFileAndPausedAreForTheWindows) {
 
 TEST(CommandLine, TheBatchTakesEveryOptionWithAPointWhateverTheLocale) {
     const CommandLine::TRequest Request =
-        Parse(Line({"--batch", "--frames", "10000", "--load", "in.txt", "--save=out.txt", "--stats",
-                    "s.csv", "--gravity", "-2.5", "--losses", ".9", "--offset-x", "1e-3",
-                    "--offset-y", "+0", "--simple"}));
+        Parse(Line({"--batch",    "--frames", "10000",      "--load", "in.txt",   "--save=out.txt",
+                    "--stats",    "s.csv",    "--gravity",  "-2.5",   "--losses", ".9",
+                    "--offset-x", "1e-3",     "--offset-y", "+0",     "--simple", "--trajectories",
+                    "t.csv",      "--every",  "25"}));
     ASSERT_EQ(Request.Mode, TMode::Batch) << Request.Text.toStdString();
     const Batch::TBatchOptions& Batch = Request.Batch;
     EXPECT_EQ(Batch.Frames, 10000);
     EXPECT_EQ(Batch.Load, "in.txt");
     EXPECT_EQ(Batch.Save, "out.txt");
     EXPECT_EQ(Batch.Stats, "s.csv");
+    EXPECT_EQ(Batch.Trajectories, "t.csv");
+    EXPECT_EQ(Batch.View.Every, 25);
     EXPECT_EQ(Batch.Gravity, -2.5);
     EXPECT_EQ(Batch.Losses, 0.9);
     EXPECT_EQ(Batch.OffsetX, 1e-3);
@@ -69,7 +72,8 @@ TEST(CommandLine, TheBatchTakesEveryOptionWithAPointWhateverTheLocale) {
     ASSERT_EQ(Plain.Mode, TMode::Batch);
     EXPECT_EQ(Plain.Batch.Frames, 0);
     EXPECT_FALSE(Plain.Batch.Load || Plain.Batch.Save || Plain.Batch.Stats || Plain.Batch.Gravity ||
-                 Plain.Batch.Simple);
+                 Plain.Batch.Simple || Plain.Batch.Trajectories);
+    EXPECT_EQ(Plain.Batch.View.Every, 1);
 }
 
 TEST(CommandLine, TheCollisionModelAndRestitutionsAreForTheBatchAndTheWindows) {
@@ -103,8 +107,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
         EXPECT_TRUE(Help.Text.startsWith("Usage: ballbox [options] [FILE]\n"));
         for (const char* Option :
              {"--batch", "--frames <N>", "--load <FILE>", "--save <FILE>", "--stats <FILE>",
-              "--gravity <V>", "--losses <V>", "--offset-x <V>", "--offset-y <V>", "--simple",
-              "--paused", "Start with the world paused.", "--version", "--collisions <MODEL>",
+              "--trajectories <FILE>", "--every <K>", "--gravity <V>", "--losses <V>",
+              "--offset-x <V>", "--offset-y <V>", "--simple", "--paused",
+              "Start with the world paused.", "--version", "--collisions <MODEL>",
               "--restitution <E>", "--wall-restitution <E>"}) {
             EXPECT_TRUE(Help.Text.contains(Option)) << Option;
         }
@@ -153,6 +158,11 @@ TEST(CommandLine, EveryErrorIsOneLineNamingItThenTheUsageAndStatusTwo) {
         {{"--history-memory", "1.5"},
          "--history-memory: '1.5' is not a number of MiB from 0 to 1048576"},
         {{"--frames", "10"}, "--frames needs --batch"},
+        {{"--trajectories", "t.csv"}, "--trajectories needs --batch"},
+        {{"--batch", "--frames", "1", "--trajectories", "t.csv", "--every", "0"},
+         "--every: '0' is not a whole number from 1 to 1000000"},
+        {{"--batch", "--frames", "1", "--trajectories", "t.csv", "--every", "x"},
+         "--every: 'x' is not a whole number from 1 to 1000000"},
         {{"--simple"}, "--simple needs --batch"},
         {{"--save", "x.txt", "a.txt"}, "--save needs --batch"},
         {{"a.txt", "b.txt"}, "only one FILE can be opened ('b.txt' is one too many)"},
@@ -210,7 +220,8 @@ TEST(CommandLine, TheViewsSettingsNeedAnImageAndTheBatch) {
         {{"--batch", "--frames", "1", "--size", "300"}, "--size needs --image or --video"},
         {{"--batch", "--frames", "1", "--wire"}, "--wire needs --image or --video"},
         {{"--batch", "--frames", "1", "--no-lighting"}, "--no-lighting needs --image or --video"},
-        {{"--batch", "--frames", "9", "--image", "a.png", "--every", "3"}, "--every needs --video"},
+        {{"--batch", "--frames", "9", "--image", "a.png", "--every", "3"},
+         "--every needs --video or --trajectories"},
         {{"--video", "a.mp4"}, "--video needs --batch"},
         {{"--batch", "--frames", "9", "--video", "a.avi"},
          "--video: 'a.avi' ends neither in .mp4 nor in .webm"},

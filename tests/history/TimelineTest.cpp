@@ -323,3 +323,46 @@ TEST_F(TimelineTest, AWorldPutBackIsTheWorldCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every recorded frame in turn, a change on the way and the world back in time when the
+// walk starts: each frame is the world first computed there, and afterwards the program's
+// world is as it was, in the very same balls, with nothing the history would take for a
+// change.
+TEST_F(TimelineTest, VisitingEveryRecordedFrameLeavesTheWorldAsItWas) {
+    MakeWorld(TWorldKind::Sparse);
+    RunNew(50);
+    BallEngine::AddBall(20, 0.2, 1, 1, 0, 0, 1, 1, 0.01, 0);
+    Changed();
+    RunNew(50);
+    Timeline.GoTo(70);
+    const TWorldState Live = TWorldState::Capture();
+    const BallEngine::TBall* Head = BallEngine::BallHead;
+    const std::uint64_t Edits = BallEngine::ListEdits;
+    const std::vector<std::int64_t> Changes = Timeline.Changes();
+
+    std::vector<std::int64_t> Visited;
+    EXPECT_TRUE(Timeline.VisitFrames([&](std::int64_t Frame) {
+        Visited.push_back(Frame);
+        EXPECT_TRUE(TWorldState::Capture() == WorldAt(Frame)) << "frame " << Frame;
+        return true;
+    }));
+    ASSERT_EQ(Visited.size(), 101u);
+    EXPECT_EQ(Visited.front(), 0);
+    EXPECT_EQ(Visited.back(), 100);
+
+    EXPECT_TRUE(TWorldState::Capture() == Live);
+    EXPECT_EQ(BallEngine::BallHead, Head);
+    EXPECT_EQ(BallEngine::ListEdits, Edits);
+    EXPECT_EQ(Timeline.Frame(), 70);
+    Timeline.TakeChanges();
+    EXPECT_EQ(Timeline.Changes(), Changes);
+
+    // A walk stopped part-way puts the world back too.
+    EXPECT_FALSE(Timeline.VisitFrames([](std::int64_t Frame) { return Frame < 10; }));
+    EXPECT_TRUE(TWorldState::Capture() == Live);
+    EXPECT_EQ(BallEngine::BallHead, Head);
+}
+
+}  // namespace

@@ -36,8 +36,10 @@
 #include "PostedEvents.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
+#include "Timeline.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WorldState.h"
 
 namespace {
 
@@ -352,6 +354,41 @@ TEST_F(MeasurementsWindowTest, AnExportThatFailsNamesTheFileInTheErrorBox) {
     ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(QDir(Folder.path()).isEmpty());
+}
+
+// The trajectories of the recorded frames from the button: a row for every ball of the
+// last frame recorded, and the world as it was.
+TEST_F(MeasurementsWindowTest, TheTrajectoriesButtonWritesTheRecordedFrames) {
+    Form1->Timer1->SetEnabled(false);
+    MakeScene(25);
+    TMeasurementsWindow Window(Form1, 0.0);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    for (int Frame = 0; Frame < 10; ++Frame) {
+        Form1->Render();
+    }
+    const History::TWorldState Live = History::TWorldState::Capture();
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Path = Folder.filePath("trajectories.csv");
+    Window.ChooseTrajectoriesFile = [&] { return Path; };
+    auto* Button = Window.findChild<QPushButton*>("TrajectoriesButton");
+    ASSERT_TRUE(Button->isEnabled());
+    QTest::mouseClick(Button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(Path); }));
+
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QList<QByteArray> Lines = File.readAll().split('\n');
+    ASSERT_GT(Lines.size(), 26);
+    EXPECT_EQ(Lines.first(), "frame,ball,x,y,speed_x,speed_y");
+    const QByteArray Last = QByteArray::number(History::ProgramHistory().Last());
+    int LastFrameRows = 0;
+    for (const QByteArray& Line : Lines) {
+        LastFrameRows += Line.startsWith(Last + ',') ? 1 : 0;
+    }
+    EXPECT_EQ(LastFrameRows, 25);
+    EXPECT_TRUE(History::TWorldState::Capture() == Live);
 }
 
 // With losses 1, no gravity and no wall in reach, the mass-weighted exchange keeps the
