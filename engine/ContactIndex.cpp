@@ -99,8 +99,8 @@ void TContactIndex::Rebuild() {
     Near.resize(Total);
     ListBytes = 0;
     for (std::int32_t Position = 0; Position < Total; ++Position) {
-        ListBytes += (Touching[Position].capacity() + Near[Position].capacity()) *
-                     sizeof(std::int32_t);
+        ListBytes +=
+            (Touching[Position].capacity() + Near[Position].capacity()) * sizeof(std::int32_t);
     }
     if (!WithinBound(BytesBesideLists() + ListBytes)) {
         // Rows left from earlier lists are given back first.

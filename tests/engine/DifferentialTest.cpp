@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -89,6 +90,11 @@ std::string KindName(TKind Kind) {
             return "Mixed";
     }
     return "";
+}
+
+// Worlds are shown by their test names.
+void PrintTo(const TRandomWorld& World, std::ostream* Out) {
+    *Out << KindName(World.Kind) << " " << World.Seed;
 }
 
 // Draws of its own, so that worlds do not depend on the library's distributions.
@@ -342,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, CoincidentTest,
                          ::testing::Values(TBound::Default, TBound::Zero, TBound::JustAbove),
                          [](const auto& Info) {
                              return std::string(Info.param == TBound::Default ? "Listing"
-                                                : Info.param == TBound::Zero ? "Counting"
-                                                                             : "Switching");
+                                                : Info.param == TBound::Zero  ? "Counting"
+                                                                              : "Switching");
                          });
 
 // The pile: balls of one radius, weight 1 and no speed dropped at random places under
