@@ -30,6 +30,12 @@ std::size_t MemoryBound = std::size_t{1} << 30;
 // What every index holds together: the bound is the process's, not one index's.
 std::size_t HeldByAll = 0;
 
+// The contact test itself, for a pair whose distance is at the border of the sum of its
+// radii: kept out of line, so that the quick test around it is inlined into the scans.
+[[gnu::noinline]] bool TouchAtBorder(double Sum, double Squared) {
+    return Sum >= std::sqrt(Squared);
+}
+
 bool SameBits(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
 }
@@ -497,7 +503,7 @@ void TContactIndex::Anchor(std::int32_t Position, std::int32_t Home) {
 // root is above S by more than half a unit in the last place. For S not a number,
 // negative, or so large or small that S * S would leave the normal range, every pair
 // takes the square root.
-bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
+inline bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     const double DeltaX = B.X - A.X;
     const double DeltaY = B.Y - A.Y;
     const double Squared = DeltaX * DeltaX + DeltaY * DeltaY;
@@ -513,12 +519,12 @@ bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     if ((Normal & (Inside | Outside)) != 0) [[likely]] {
         return Inside != 0;
     }
-    return Sum >= std::sqrt(Squared);
+    return TouchAtBorder(Sum, Squared);
 }
 
-std::int32_t* TContactIndex::TestMembers(const TDisc& Disc, const TMember* Members,
-                                         std::int32_t Number, std::int32_t Position,
-                                         std::int32_t* Out) const {
+inline std::int32_t* TContactIndex::TestMembers(const TDisc& Disc, const TMember* Members,
+                                                std::int32_t Number, std::int32_t Position,
+                                                std::int32_t* Out) const {
     // Every member is tested and written; only those touching are kept. No branch
     // depends on the outcome, which is hard to foresee.
     for (const TMember* Member = Members; Member != Members + Number; ++Member) {

@@ -44,9 +44,15 @@ for world in "${worlds[@]}"; do
     now_times=()
     first_times=()
     same=yes
+    # Each build times the world a few times in one process, the fastest counting, so
+    # that the first frame's allocations do not; the slowest worlds once.
+    case "$world" in
+        pile-10000 | new-pile-*) inner=1 ;;
+        *) inner=5 ;;
+    esac
     for ((round = 0; round < rounds; ++round)); do
-        read -r _ a contacts digest_a < <("$now" time "$work/worlds" "$world" 1)
-        read -r _ b _ digest_b < <("$then" time "$work/worlds" "$world" 1)
+        read -r _ a contacts digest_a < <("$now" time "$work/worlds" "$world" $inner | sort -k2 -g | head -1)
+        read -r _ b _ digest_b < <("$then" time "$work/worlds" "$world" $inner | sort -k2 -g | head -1)
         now_times+=("$a")
         first_times+=("$b")
         [ "$digest_a" = "$digest_b" ] || same=no
