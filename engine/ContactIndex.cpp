@@ -221,16 +221,14 @@ std::size_t TContactIndex::Bytes() const {
 
 // Makes room in Row for Size positions when the bound allows it, growing it as a vector
 // grows. False, with Overflow set, when it does not, or when the memory is not there.
-bool TContactIndex::Afford(std::vector<std::int32_t>& Row, std::size_t Size) {
-    if (Overflow) {
-        return false;
-    }
-    if (Size <= Row.capacity()) {
-        return true;
-    }
+inline bool TContactIndex::Afford(std::vector<std::int32_t>& Row, std::size_t Size) {
+    return Size <= Row.capacity() || Grow(Row, Size);
+}
+
+bool TContactIndex::Grow(std::vector<std::int32_t>& Row, std::size_t Size) {
     const std::size_t Grown = std::max(Size, 2 * Row.capacity());
     const std::size_t Added = (Grown - Row.capacity()) * sizeof(std::int32_t);
-    if (!WithinBound(Held + Added)) {
+    if (Overflow || !WithinBound(Held + Added)) {
         Overflow = true;
         return false;
     }

@@ -99,6 +99,7 @@ private:
     void Hold(std::size_t Bytes);
     bool WithinBound(std::size_t Bytes) const;
     bool Afford(std::vector<std::int32_t>& Row, std::size_t Size);
+    bool Grow(std::vector<std::int32_t>& Row, std::size_t Size);
     void StartCounting();
     void CountAll();
     void Recount(std::int32_t Position);
