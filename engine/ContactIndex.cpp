@@ -304,13 +304,17 @@ void TContactIndex::Recount(std::int32_t Position) {
     AddFound(Position, 1);
 }
 
-std::int32_t TContactIndex::NextOlder(std::int32_t Newer, std::int32_t After) {
+inline std::int32_t TContactIndex::NextOlder(std::int32_t Newer, std::int32_t After) {
     // The first ball after After in list order that the ball at Newer touches, or -1.
-    if (!Counting) {
-        const std::vector<std::int32_t>& Row = Touching[Newer];
-        const auto Later = std::upper_bound(Row.begin(), Row.end(), After);
-        return Later != Row.end() ? *Later : -1;
+    if (Counting) {
+        return NextCounted(Newer, After);
     }
+    const std::vector<std::int32_t>& Row = Touching[Newer];
+    const auto Later = std::upper_bound(Row.begin(), Row.end(), After);
+    return Later != Row.end() ? *Later : -1;
+}
+
+std::int32_t TContactIndex::NextCounted(std::int32_t Newer, std::int32_t After) {
     FindContacts(Newer, Count());
     std::int32_t First = -1;
     for (std::int32_t Index = 0; Index < FoundCount; ++Index) {

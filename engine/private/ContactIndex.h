@@ -106,6 +106,7 @@ private:
     void AddFound(std::int32_t Position, std::int32_t Change);
     void MarkCounted(std::int32_t Position);
     std::int32_t NextOlder(std::int32_t Newer, std::int32_t After);
+    std::int32_t NextCounted(std::int32_t Newer, std::int32_t After);
     std::int32_t CellFor(double X, double Y) const;
     void TakeDisc(std::int32_t Position);
     void Place(std::int32_t Position);
