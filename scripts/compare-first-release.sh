@@ -19,8 +19,8 @@ cmake --build "$root/build/release" -j 4 --target ballbox_side_by_side >/dev/nul
 now="$root/build/release/bench/engine/ballbox_side_by_side"
 
 if [ ! -d "$first" ]; then
-    mkdir -p "$work"
-    git -C "$root" worktree add --detach "$first" 7f1721e >/dev/null
+    mkdir -p "$first"
+    git -C "$root" archive 7f1721e | tar -x -C "$first"
 fi
 cmake -S "$first" -B "$first/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$first/build/release" -j 4 --target ballbox_engine >/dev/null
