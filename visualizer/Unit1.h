@@ -7,10 +7,12 @@
 #include <QOpenGLWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ClickZone.h"
 #include "FrameTimer.h"
+#include "ViewDrawing.h"
 
 // Scene rotation in degrees, written by the control window, read by every frame.
 extern double RotX;
@@ -64,6 +66,11 @@ public:
     // two frames, as one undoable change.
     void EditSelectedBall();
 
+    // Tap runs after each frame that advanced the world, with the view's context current
+    // and its image (Width by Height pixels) as the frame's GL drawing left it, before
+    // anything is painted over it. None set: nothing runs.
+    void SetFrameTap(std::function<void(int Width, int Height)> Tap);
+
     // Whether GL calls reach the window's context (false before the context exists,
     // when it could not be made and after it is released).
     bool HasContext() const { return ContextReady; }
@@ -98,8 +105,8 @@ private:
     bool IsOnScreen() const;
     bool DrawFrame(bool Advance);
     void RenderNewFrame();
-    void LoadFrameCamera();
-    static void DrawCrossAndBox();
+    // The scene's rotation as the control window set it.
+    static View::TViewAngles Angles();
     Study::TViewHooks StudyHooks();
     bool MakeContextCurrent();
     template <typename Draw>
@@ -111,6 +118,7 @@ private:
     bool GlLibraryLoaded = false;
     bool ContextReady = false;
     bool MissingContextReported = false;
+    std::function<void(int Width, int Height)> FrameTap;
     // The world when the drag under way began.
     std::unique_ptr<History::TMoment> BeforeDrag;
 };

@@ -310,7 +310,10 @@ TEST_F(Studying, FiveHundredFramesWithEveryToolOnGiveTheSameWorldAsWithNone) {
     Press(Qt::Key_H);
     Press(Qt::Key_V);
     Press(Qt::Key_T);
-    ASSERT_TRUE(Tools().HeadsUpShown() && Tools().ArrowsShown() && Tools().TrailsShown());
+    // On a busy machine the last frame may have run long: the keys are then held and
+    // delivered from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return Tools().HeadsUpShown() && Tools().ArrowsShown() && Tools().TrailsShown(); }));
     for (int Frame = 0; Frame < 500; ++Frame) {
         Form1->Render();
     }
