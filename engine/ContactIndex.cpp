@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "Collisions.h"
 #include "FrameHook.h"
@@ -25,11 +26,46 @@ constexpr double CellMargin = 1e-6;
 constexpr double DriftShare = 0.45;
 constexpr double NudgesPerSkin = 4;
 
+std::size_t MemoryBound = std::size_t{1} << 30;
+// What every index holds together: the bound is the process's, not one index's.
+std::size_t HeldByAll = 0;
+
+// The contact test itself, for a pair whose distance is at the border of the sum of its
+// radii: kept out of line, so that the quick test around it is inlined into the scans.
+[[gnu::noinline]] bool TouchAtBorder(double Sum, double Squared) {
+    return Sum >= std::sqrt(Squared);
+}
+
 bool SameBits(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
 }
 
 }  // namespace
+
+std::size_t ContactMemoryBound() {
+    return MemoryBound;
+}
+
+void SetContactMemoryBound(std::size_t Bytes) {
+    MemoryBound = Bytes;
+}
+
+std::size_t ContactMemoryHeld() {
+    return HeldByAll;
+}
+
+TContactIndex::~TContactIndex() {
+    HeldByAll -= Held;
+}
+
+void TContactIndex::Hold(std::size_t Bytes) {
+    HeldByAll = HeldByAll - Held + Bytes;
+    Held = Bytes;
+}
+
+bool TContactIndex::WithinBound(std::size_t Bytes) const {
+    return Bytes <= MemoryBound && HeldByAll - Held <= MemoryBound - Bytes;
+}
 
 bool TContactIndex::HoldsList() const {
     std::size_t Position = 0;
@@ -59,38 +95,50 @@ void TContactIndex::Rebuild() {
     for (std::int32_t Position = 0; Position < Total; ++Position) {
         TakeDisc(Position);
     }
+    Counting = false;
+    Overflow = false;
+    std::vector<std::int32_t>().swap(OlderTouching);
     ChooseGrid();
-    const std::size_t CellTotal = static_cast<std::size_t>(Side) * Side;
-    Cells.resize(CellTotal);
-    CellCounts.assign(CellTotal, 0);
-    Spill.resize(CellTotal);
-    for (std::vector<TMember>& Members : Spill) {
-        Members.clear();
-    }
-    LargeBalls.clear();
+    LayGrid();
     Found.resize(Balls.size() + 1);
-    if (Touching.size() < Balls.size()) {
-        Touching.resize(Total);
-    }
-    TouchingOlder.Reset(Balls.size());
-
-    Anchors.resize(Total);
-    Near.resize(std::max(Near.size(), Balls.size()));
+    Touching.resize(Total);
+    Near.resize(Total);
+    ListBytes = 0;
     for (std::int32_t Position = 0; Position < Total; ++Position) {
-        Entries[Position].Home = HomeOf(Entries[Position].Disc);
-        Anchors[Position] = {Entries[Position].Disc.X, Entries[Position].Disc.Y};
+        ListBytes +=
+            (Touching[Position].capacity() + Near[Position].capacity()) * sizeof(std::int32_t);
+    }
+    if (!WithinBound(BytesBesideLists() + ListBytes)) {
+        // Rows left from earlier lists are given back first.
+        std::vector<std::vector<std::int32_t>>().swap(Touching);
+        std::vector<std::vector<std::int32_t>>().swap(Near);
+        Touching.resize(Total);
+        Near.resize(Total);
+        ListBytes = 0;
+    }
+    OtherBytes = BytesBesideLists();
+    Hold(OtherBytes + ListBytes);
+    if (!WithinBound(Held)) {
+        StartCounting();
+        return;
     }
     if (Skin > 0) {
         // The near relation is symmetric, so each ball's own scan gives its whole list.
-        for (std::int32_t Position = 0; Position < Total; ++Position) {
-            Place(Position);
-        }
+        PlaceAll();
         for (std::int32_t Position = 0; Position < Total; ++Position) {
             FindNear(Position);
+            if (!Afford(Near[Position], FoundCount)) {
+                StartCounting();
+                return;
+            }
             Near[Position].assign(Found.data(), Found.data() + FoundCount);
         }
         for (std::int32_t Position = 0; Position < Total; ++Position) {
             FindContacts(Position, Total);
+            if (!Afford(Touching[Position], FoundCount)) {
+                StartCounting();
+                return;
+            }
             Touching[Position].assign(Found.data(), Found.data() + FoundCount);
             UpdateTouchingOlder(Position);
         }
@@ -103,12 +151,179 @@ void TContactIndex::Rebuild() {
         Near[Position].clear();
         FindContacts(Position, Position);
         Place(Position);
+        if (!Afford(Touching[Position], FoundCount)) {
+            StartCounting();
+            return;
+        }
         for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
-            Touching[Found[Index]].push_back(Position);
+            std::vector<std::int32_t>& Row = Touching[Found[Index]];
+            if (!Afford(Row, Row.size() + 1)) {
+                StartCounting();
+                return;
+            }
+            Row.push_back(Position);
             TouchingOlder.Mark(Found[Index]);
         }
         Touching[Position].assign(Found.data(), Found.data() + FoundCount);
     }
+}
+
+void TContactIndex::LayGrid() {
+    // An empty grid of the chosen size, each ball's home and anchor where it is now.
+    const std::int32_t Total = Count();
+    const std::size_t CellTotal = static_cast<std::size_t>(Side) * Side;
+    Cells.resize(CellTotal);
+    CellCounts.assign(CellTotal, 0);
+    Spill.resize(CellTotal);
+    for (std::vector<TMember>& Members : Spill) {
+        Members.clear();
+    }
+    LargeBalls.clear();
+    TouchingOlder.Reset(Balls.size());
+    Anchors.resize(Total);
+    for (std::int32_t Position = 0; Position < Total; ++Position) {
+        Entries[Position].Home = HomeOf(Entries[Position].Disc);
+        Anchors[Position] = {Entries[Position].Disc.X, Entries[Position].Disc.Y};
+    }
+}
+
+void TContactIndex::PlaceAll() {
+    for (std::int32_t Position = 0; Position < Count(); ++Position) {
+        Place(Position);
+    }
+}
+
+std::size_t TContactIndex::BytesBesideLists() const {
+    std::size_t Total = Balls.capacity() * sizeof(TBall*) + Entries.capacity() * sizeof(TEntry) +
+                        Anchors.capacity() * sizeof(TAnchor) + Cells.capacity() * sizeof(TCell) +
+                        (CellCounts.capacity() + LargeBalls.capacity() + Found.capacity() +
+                         OlderTouching.capacity()) *
+                            sizeof(std::int32_t) +
+                        Radii.capacity() * sizeof(double) + TouchingOlder.Bytes() +
+                        (Spill.capacity() + Touching.capacity() + Near.capacity()) *
+                            sizeof(std::vector<std::int32_t>);
+    for (const std::vector<TMember>& Members : Spill) {
+        Total += Members.capacity() * sizeof(TMember);
+    }
+    return Total;
+}
+
+std::size_t TContactIndex::Bytes() const {
+    std::size_t Total = BytesBesideLists();
+    for (const std::vector<std::int32_t>& Row : Touching) {
+        Total += Row.capacity() * sizeof(std::int32_t);
+    }
+    for (const std::vector<std::int32_t>& Row : Near) {
+        Total += Row.capacity() * sizeof(std::int32_t);
+    }
+    return Total;
+}
+
+// Makes room in Row for Size positions when the bound allows it, growing it as a vector
+// grows. False, with Overflow set, when it does not, or when the memory is not there.
+inline bool TContactIndex::Afford(std::vector<std::int32_t>& Row, std::size_t Size) {
+    return Size <= Row.capacity() || Grow(Row, Size);
+}
+
+bool TContactIndex::Grow(std::vector<std::int32_t>& Row, std::size_t Size) {
+    const std::size_t Grown = std::max(Size, 2 * Row.capacity());
+    const std::size_t Added = (Grown - Row.capacity()) * sizeof(std::int32_t);
+    if (Overflow || !WithinBound(Held + Added)) {
+        Overflow = true;
+        return false;
+    }
+    try {
+        Row.reserve(Grown);
+    } catch (const std::bad_alloc&) {
+        Overflow = true;
+        return false;
+    }
+    ListBytes += Added;
+    Hold(Held + Added);
+    return true;
+}
+
+void TContactIndex::StartCounting() {
+    // The lists are dropped, whatever state an update left them in, and the counts are
+    // taken from the balls' discs. The grid then holds the centres as they are.
+    Counting = true;
+    Overflow = false;
+    std::vector<std::vector<std::int32_t>>().swap(Touching);
+    std::vector<std::vector<std::int32_t>>().swap(Near);
+    ListBytes = 0;
+    ChooseGrid();
+    LayGrid();
+    PlaceAll();
+    CountAll();
+    OtherBytes = BytesBesideLists();
+    Hold(OtherBytes);
+}
+
+void TContactIndex::CountAll() {
+    const std::int32_t Total = Count();
+    OlderTouching.assign(Total, 0);
+    for (std::int32_t Position = 0; Position < Total; ++Position) {
+        FindContacts(Position, Total);
+        for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
+            OlderTouching[Position] += static_cast<std::int32_t>(Found[Index] > Position);
+        }
+        MarkCounted(Position);
+    }
+}
+
+// The contacts in Found, of the ball at Position, added to the counts (Change 1) or taken
+// from them (Change -1).
+void TContactIndex::AddFound(std::int32_t Position, std::int32_t Change) {
+    for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
+        const std::int32_t Other = Found[Index];
+        if (Other < Position) {
+            OlderTouching[Other] += Change;
+            MarkCounted(Other);
+        } else {
+            OlderTouching[Position] += Change;
+        }
+    }
+    MarkCounted(Position);
+}
+
+void TContactIndex::MarkCounted(std::int32_t Position) {
+    if (OlderTouching[Position] > 0) {
+        TouchingOlder.Mark(Position);
+    } else {
+        TouchingOlder.Unmark(Position);
+    }
+}
+
+void TContactIndex::Recount(std::int32_t Position) {
+    // The contacts of the disc the index holds go, those of the ball's disc come.
+    FindContacts(Position, Count());
+    AddFound(Position, -1);
+    TakeDisc(Position);
+    Follow(Position, HomeOf(Entries[Position].Disc));
+    FindContacts(Position, Count());
+    AddFound(Position, 1);
+}
+
+inline std::int32_t TContactIndex::NextOlder(std::int32_t Newer, std::int32_t After) {
+    // The first ball after After in list order that the ball at Newer touches, or -1.
+    if (Counting) {
+        return NextCounted(Newer, After);
+    }
+    const std::vector<std::int32_t>& Row = Touching[Newer];
+    const auto Later = std::upper_bound(Row.begin(), Row.end(), After);
+    return Later != Row.end() ? *Later : -1;
+}
+
+std::int32_t TContactIndex::NextCounted(std::int32_t Newer, std::int32_t After) {
+    FindContacts(Newer, Count());
+    std::int32_t First = -1;
+    for (std::int32_t Index = 0; Index < FoundCount; ++Index) {
+        const std::int32_t Other = Found[Index];
+        if (Other > After && (First < 0 || Other < First)) {
+            First = Other;
+        }
+    }
+    return First;
 }
 
 void TContactIndex::ChooseGrid() {
@@ -141,7 +356,7 @@ void TContactIndex::ChooseGrid() {
     // Near lists pay when the balls are large against the nudge; otherwise every move
     // scans the grid.
     const double Nudge = std::max(std::fabs(OffsetX), std::fabs(OffsetY));
-    Skin = NudgesPerSkin * Nudge <= DriftShare * GridRadius ? GridRadius : 0.0;
+    Skin = !Counting && NudgesPerSkin * Nudge <= DriftShare * GridRadius ? GridRadius : 0.0;
     DriftLimit = DriftShare * Skin;
     const double Reach = (2 * GridRadius + Skin) * (1 + CellMargin);
     const double Fitting = Reach > 0 ? std::floor(2 * GridHalfWidth / Reach) : MaxSide;
@@ -235,6 +450,10 @@ bool TContactIndex::Drifted(std::int32_t Position) const {
 }
 
 void TContactIndex::Refresh(std::int32_t Position) {
+    if (Counting) {
+        Recount(Position);
+        return;
+    }
     TakeDisc(Position);
     TEntry& Entry = Entries[Position];
     const std::int32_t After = HomeOf(Entry.Disc);
@@ -243,8 +462,13 @@ void TContactIndex::Refresh(std::int32_t Position) {
     } else if (Entry.Home >= 0 ? After < 0 || Drifted(Position) : After != Entry.Home) {
         Anchor(Position, After);
     }
-    FindContacts(Position, Count());
-    WriteContacts(Position);
+    if (!Overflow) {
+        FindContacts(Position, Count());
+        WriteContacts(Position);
+    }
+    if (Overflow) {
+        StartCounting();
+    }
 }
 
 void TContactIndex::Follow(std::int32_t Position, std::int32_t Home) {
@@ -281,7 +505,7 @@ void TContactIndex::Anchor(std::int32_t Position, std::int32_t Home) {
 // root is above S by more than half a unit in the last place. For S not a number,
 // negative, or so large or small that S * S would leave the normal range, every pair
 // takes the square root.
-bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
+inline bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     const double DeltaX = B.X - A.X;
     const double DeltaY = B.Y - A.Y;
     const double Squared = DeltaX * DeltaX + DeltaY * DeltaY;
@@ -297,12 +521,12 @@ bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     if ((Normal & (Inside | Outside)) != 0) [[likely]] {
         return Inside != 0;
     }
-    return Sum >= std::sqrt(Squared);
+    return TouchAtBorder(Sum, Squared);
 }
 
-std::int32_t* TContactIndex::TestMembers(const TDisc& Disc, const TMember* Members,
-                                         std::int32_t Number, std::int32_t Position,
-                                         std::int32_t* Out) const {
+inline std::int32_t* TContactIndex::TestMembers(const TDisc& Disc, const TMember* Members,
+                                                std::int32_t Number, std::int32_t Position,
+                                                std::int32_t* Out) const {
     // Every member is tested and written; only those touching are kept. No branch
     // depends on the outcome, which is hard to foresee.
     for (const TMember* Member = Members; Member != Members + Number; ++Member) {
@@ -384,6 +608,9 @@ void TContactIndex::WriteFound(std::vector<std::vector<std::int32_t>>& Lists, st
     const std::size_t AfterCount = static_cast<std::size_t>(FoundCount);
     std::size_t Old = 0;
     std::size_t New = 0;
+    if (!Afford(Before, AfterCount)) {
+        return;
+    }
     while (Old < Before.size() || New < AfterCount) {
         if (New == AfterCount || (Old < Before.size() && Before[Old] < After[New])) {
             std::vector<std::int32_t>& Other = Lists[Before[Old]];
@@ -392,6 +619,9 @@ void TContactIndex::WriteFound(std::vector<std::vector<std::int32_t>>& Lists, st
             ++Old;
         } else if (Old == Before.size() || After[New] < Before[Old]) {
             std::vector<std::int32_t>& Other = Lists[After[New]];
+            if (!Afford(Other, Other.size() + 1)) {
+                return;
+            }
             Other.insert(std::upper_bound(Other.begin(), Other.end(), Position), Position);
             Changed(After[New]);
             ++New;
@@ -445,7 +675,7 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
         Out += static_cast<int>(Touch(Entry.Disc, Entries[Other].Disc));
     }
     FoundCount = static_cast<std::int32_t>(Out - Start);
-    if (FoundCount > 1 && (Skin == 0 || FoundCount > FromGrid)) {
+    if (FoundCount > 1 && !Counting && (Skin == 0 || FoundCount > FromGrid)) {
         std::sort(Start, Out);
     }
 }
@@ -458,7 +688,9 @@ void TContactIndex::WriteContacts(std::int32_t Position) {
         return;
     }
     WriteFound(Touching, Position, [this](std::int32_t Other) { UpdateTouchingOlder(Other); });
-    UpdateTouchingOlder(Position);
+    if (!Overflow) {
+        UpdateTouchingOlder(Position);
+    }
 }
 
 void TContactIndex::UpdateTouchingOlder(std::int32_t Position) {
@@ -478,8 +710,7 @@ void TContactIndex::ResolvePass(TResolve Resolve) {
     std::int32_t Newer = TouchingOlder.Next(0);
     while (Newer >= 0) {
         // The row's first older contact, then each later one as the walk reaches it.
-        const std::vector<std::int32_t>& First = Touching[Newer];
-        std::int32_t Older = *std::upper_bound(First.begin(), First.end(), Newer);
+        std::int32_t Older = NextOlder(Newer, Newer);
         while (Older >= 0) {
             FramePoint();
             TBall& A = *Balls[Newer];
@@ -493,9 +724,7 @@ void TContactIndex::ResolvePass(TResolve Resolve) {
             if (!SameBits(BX, B.X) || !SameBits(BY, B.Y)) {
                 Refresh(Older);
             }
-            const std::vector<std::int32_t>& Row = Touching[Newer];
-            const auto Later = std::upper_bound(Row.begin(), Row.end(), Older);
-            Older = Later != Row.end() ? *Later : -1;
+            Older = NextOlder(Newer, Older);
         }
         Newer = TouchingOlder.Next(Newer + 1);
     }

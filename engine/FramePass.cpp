@@ -14,6 +14,10 @@ namespace {
 TContactIndex FrameIndex;
 }  // namespace
 
+const TContactIndex& FrameContactIndex() {
+    return FrameIndex;
+}
+
 void ResolveCollisions() {
     if (BallCount() < 2) {
         return;

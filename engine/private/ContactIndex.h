@@ -28,8 +28,16 @@
 //
 // When a ball moves, its new contacts are compared with the old ones and only the
 // difference is written, since a nudge or a step keeps most of them.
+//
+// The index's memory is bounded (ContactMemoryBound). Where the lists of touching and
+// near balls would need more (a pile of coincident balls touches every other ball), the
+// index drops them and counts: each ball keeps only the number of older balls it
+// touches, updated by testing a moved ball's old and new disc against the cells around
+// it, and a pass finds each next contact of a ball in the grid when it needs it. The
+// pass visits the same pairs in the same order; it needs no memory per contact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +46,20 @@
 
 namespace BallEngine {
 
+// The most bytes the contact indexes may hold together, by their own accounting. At
+// start 1 GiB.
+std::size_t ContactMemoryBound();
+void SetContactMemoryBound(std::size_t Bytes);
+// What the indexes hold together now.
+std::size_t ContactMemoryHeld();
+
 class TContactIndex {
 public:
+    TContactIndex() = default;
+    TContactIndex(const TContactIndex&) = delete;
+    TContactIndex& operator=(const TContactIndex&) = delete;
+    ~TContactIndex();
+
     // Takes the list as it stands: list positions, grid, contacts. Valid until the list
     // changes; when the list and every ball's centre and radius are those the index
     // holds, it is kept as it is.
@@ -61,6 +81,11 @@ public:
     // The ball at Position has moved outside a pass (its motion step).
     void BallMoved(std::int32_t Position);
 
+    // The bytes the index holds now, by its own accounting of its arrays.
+    std::size_t Bytes() const;
+    // Whether the index counts contacts instead of listing them.
+    bool Counts() const { return Counting; }
+
 private:
     // Where a ball is kept, its home: a cell of the grid (0 or more), or one of these.
     static constexpr std::int32_t Inert = -1;  // nowhere: it can touch no ball
@@ -68,6 +93,20 @@ private:
 
     bool HoldsList() const;
     void ChooseGrid();
+    void LayGrid();
+    void PlaceAll();
+    std::size_t BytesBesideLists() const;
+    void Hold(std::size_t Bytes);
+    bool WithinBound(std::size_t Bytes) const;
+    bool Afford(std::vector<std::int32_t>& Row, std::size_t Size);
+    bool Grow(std::vector<std::int32_t>& Row, std::size_t Size);
+    void StartCounting();
+    void CountAll();
+    void Recount(std::int32_t Position);
+    void AddFound(std::int32_t Position, std::int32_t Change);
+    void MarkCounted(std::int32_t Position);
+    std::int32_t NextOlder(std::int32_t Newer, std::int32_t After);
+    std::int32_t NextCounted(std::int32_t Newer, std::int32_t After);
     std::int32_t CellFor(double X, double Y) const;
     void TakeDisc(std::int32_t Position);
     void Place(std::int32_t Position);
@@ -151,10 +190,24 @@ private:
     // The balls touching an older ball: the rows of Touching that a pass walks.
     TRowSet TouchingOlder;
 
+    // Counting instead of listing: for each ball, the older balls it touches.
+    bool Counting = false;
+    std::vector<std::int32_t> OlderTouching;
+    // The bytes of the rows of Touching and Near, of the rest of the index as it was
+    // laid out, and their sum, this index's share of the bound. Overflow is set when a
+    // row could not grow within the bound.
+    std::size_t ListBytes = 0;
+    std::size_t OtherBytes = 0;
+    std::size_t Held = 0;
+    bool Overflow = false;
+
     // Scratch: the contacts of the ball being re-tested, FoundCount of them.
     std::vector<std::int32_t> Found;
     std::int32_t FoundCount = 0;
     std::vector<double> Radii;  // scratch for choosing the grid
 };
+
+// The index the frame pass keeps between frames.
+const TContactIndex& FrameContactIndex();
 
 }  // namespace BallEngine

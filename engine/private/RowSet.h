@@ -59,6 +59,10 @@ public:
         return static_cast<std::int32_t>(Found * 64 + std::countr_zero(Bits[Found]));
     }
 
+    std::size_t Bytes() const {
+        return (Bits.capacity() + Groups.capacity()) * sizeof(std::uint64_t);
+    }
+
 private:
     std::vector<std::uint64_t> Bits;
     std::vector<std::uint64_t> Groups;  // a bit for each word of Bits that is not 0

@@ -1,13 +1,16 @@
 // Randomized worlds from fixed seeds, run for many frames by the production frame pass
 // and by the plain pair loops, compared bit for bit after every frame, with balls added, removed,
-// cleared and moved and parameters changed in between; and the pile of balls that the control
-// window's defaults make, from its fall to its settled heap.
+// cleared and moved and parameters changed in between; the same with the contact index's
+// memory bounded so that it counts contacts instead of listing them; and the pile of balls
+// that the control window's defaults make, from its fall to its settled heap.
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
+#include "ContactIndex.h"
 #include "TwoWorlds.h"
 #include "Worlds.h"
 
@@ -45,9 +48,30 @@ enum class TKind {
     Mixed,    // a few very large balls among small ones
 };
 
+// The memory bound of the contact index during a run.
+enum class TBound {
+    Default,
+    Zero,       // counting from the start
+    JustAbove,  // a few bytes above what the indexes hold before each frame: the lists
+                // overflow part-way through frames, passes and rebuilds
+};
+
 struct TRandomWorld {
     TKind Kind;
     std::uint64_t Seed;
+    TBound Bound = TBound::Default;
+};
+
+// Sets the contact index's memory bound for the life of a test.
+class TBoundSet {
+public:
+    TBoundSet() : Before(ContactMemoryBound()) {}
+    TBoundSet(const TBoundSet&) = delete;
+    TBoundSet& operator=(const TBoundSet&) = delete;
+    ~TBoundSet() { SetContactMemoryBound(Before); }
+
+private:
+    std::size_t Before;
 };
 
 std::string KindName(TKind Kind) {
@@ -66,6 +90,11 @@ std::string KindName(TKind Kind) {
             return "Mixed";
     }
     return "";
+}
+
+// Worlds are shown by their test names.
+void PrintTo(const TRandomWorld& World, std::ostream* Out) {
+    *Out << KindName(World.Kind) << " " << World.Seed;
 }
 
 // Draws of its own, so that worlds do not depend on the library's distributions.
@@ -228,7 +257,16 @@ TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
     for (int Added = 0; Added < Start; ++Added) {
         AddRandomBall(Draw, World.Kind);
     }
+    const TBoundSet Bound;
+    TDraws Slack(World.Seed + 1);
+    bool Counted = false;
     for (int Frame = 0; Frame < Frames; ++Frame) {
+        if (World.Bound == TBound::Zero) {
+            SetContactMemoryBound(0);
+        } else if (World.Bound == TBound::JustAbove) {
+            const std::size_t Slacks[] = {0, 16, 256, 4096};
+            SetContactMemoryBound(ContactMemoryHeld() + Slacks[Slack.Below(4)]);
+        }
         if (Draw.Chance(0.03)) {
             RunPass(Production, Literal);
             const std::string Found = Difference(Production, Literal);
@@ -237,8 +275,10 @@ TEST_P(DifferentialTest, ProductionFramesMatchThePlainLoopsBitForBit) {
         RunFrame(Production, Literal);
         const std::string Found = Difference(Production, Literal);
         ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
+        Counted = Counted || FrameContactIndex().Counts();
         ChangeBetweenFrames(Draw, World.Kind);
     }
+    EXPECT_EQ(Counted, World.Bound != TBound::Default);
 }
 
 std::vector<TRandomWorld> RandomWorlds() {
@@ -259,6 +299,57 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DifferentialTest, ::testing::ValuesIn(RandomWorl
                          [](const auto& Info) {
                              return KindName(Info.param.Kind) + "Production" +
                                     std::to_string(Info.param.Seed);
+                         });
+
+// One seed of each kind under each bound that makes the index count.
+std::vector<TRandomWorld> BoundedWorlds() {
+    std::vector<TRandomWorld> All;
+    for (const TRandomWorld& World : RandomWorlds()) {
+        if (World.Seed % 2 == 1) {
+            All.push_back({World.Kind, World.Seed, TBound::Zero});
+            All.push_back({World.Kind, World.Seed, TBound::JustAbove});
+        }
+    }
+    return All;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounded, DifferentialTest, ::testing::ValuesIn(BoundedWorlds()),
+                         [](const auto& Info) {
+                             return KindName(Info.param.Kind) +
+                                    (Info.param.Bound == TBound::Zero ? "Counting" : "Switching") +
+                                    std::to_string(Info.param.Seed);
+                         });
+
+// Coincident balls, all copies of one record: every pair touches at first, and a pass
+// spreads them. Compared after every frame with the index listing, counting from the
+// start, and switching part-way.
+class CoincidentTest : public TwoWorldsTest, public ::testing::WithParamInterface<TBound> {};
+
+TEST_P(CoincidentTest, FramesMatchThePlainLoopsBitForBit) {
+    constexpr int Balls = 150;
+    for (int Added = 0; Added < Balls; ++Added) {
+        AddToBoth(20, 0.1, 1, 0.5, 0.5, 0.5, 1.25, -2.5, 0.01, 0);
+    }
+    const TBoundSet Bound;
+    for (int Frame = 0; Frame < 12; ++Frame) {
+        if (GetParam() == TBound::Zero) {
+            SetContactMemoryBound(0);
+        } else if (GetParam() == TBound::JustAbove) {
+            SetContactMemoryBound(ContactMemoryHeld() + 64);
+        }
+        RunFrame(Production, Literal);
+        const std::string Found = Difference(Production, Literal);
+        ASSERT_TRUE(Found.empty()) << "frame " << Frame << ": " << Found;
+    }
+    EXPECT_EQ(FrameContactIndex().Counts(), GetParam() != TBound::Default);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, CoincidentTest,
+                         ::testing::Values(TBound::Default, TBound::Zero, TBound::JustAbove),
+                         [](const auto& Info) {
+                             return std::string(Info.param == TBound::Default ? "Listing"
+                                                : Info.param == TBound::Zero  ? "Counting"
+                                                                              : "Switching");
                          });
 
 // The pile: balls of one radius, weight 1 and no speed dropped at random places under

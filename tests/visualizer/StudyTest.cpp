@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "GlBinding.h"
 #include "GlRecorder.h"
 #include "HeadsUp.h"
+#include "LongFrame.h"
 #include "Shell.h"
 #include "StudyTools.h"
 #include "VisualizerFixture.h"
@@ -171,6 +173,7 @@ protected:
     }
     void TearDown() override {
         Reset();
+        LongFrame::Tuning = LongFrame::TTuning{};
         Visualizer::TearDown();
     }
     static void Reset() {
@@ -290,6 +293,9 @@ TEST_F(Studying, AStepKeyWhileRunningAddsNoPass) {
 // ---- the tools leave the simulation alone ----
 
 TEST_F(Studying, FiveHundredFramesWithEveryToolOnGiveTheSameWorldAsWithNone) {
+    // No frame turns long on a slow machine, where the keys after it would wait for the
+    // event loop.
+    LongFrame::Tuning.LongAfter = std::chrono::hours(1);
     Form1->Timer1->SetInterval(0);
     BallEngine::Gravity = 9.81;
     AddCrowd();
