@@ -4,19 +4,11 @@
 // inside the frame is timed, so the figure is what a user sees.
 #include <benchmark/benchmark.h>
 
-#include <QEventLoop>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QTimer>
-
 #include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <string>
 
-#include "Application.h"
 #include "BallEngine.h"
-#include "Shell.h"
+#include "BenchWindow.h"
 #include "Unit1.h"
 #include "Worlds.h"
 
@@ -31,23 +23,17 @@ double ThreadSeconds() {
     return static_cast<double>(Now.tv_sec) + 1e-9 * static_cast<double>(Now.tv_nsec);
 }
 
-void RunEventLoop(int Milliseconds) {
-    QEventLoop Loop;
-    QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
-    Loop.exec();
-}
-
 void Frames(benchmark::State& State, int Balls) {
     for (auto _ : State) {
         Worlds::StartWith(Worlds::SpreadBalls(Balls, 20, 0.1, 0.05));
         int Ticks = 0;
         const QMetaObject::Connection Counting =
             QObject::connect(Form1->Timer1, &TTimer::OnTimer, [&Ticks] { ++Ticks; });
-        RunEventLoop(WarmUpMs);
+        BenchWindow::RunEventLoop(WarmUpMs);
         Ticks = 0;
         const double CpuStart = ThreadSeconds();
         const auto Start = std::chrono::steady_clock::now();
-        RunEventLoop(MeasuredMs);
+        BenchWindow::RunEventLoop(MeasuredMs);
         const double Seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         const double CpuSeconds = ThreadSeconds() - CpuStart;
@@ -65,39 +51,8 @@ void BM_Window(benchmark::State& State) {
 BENCHMARK(BM_Window)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
-std::string RendererName() {
-    Form1->makeCurrent();
-    QOpenGLContext* Context = QOpenGLContext::currentContext();
-    if (Context == nullptr) {
-        return "none";
-    }
-    const auto* Name =
-        reinterpret_cast<const char*>(Context->functions()->glGetString(GL_RENDERER));
-    return Name != nullptr ? Name : "unknown";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    Shell::FixFloatingPointEnvironment();
-    Shell::TApplication Application(argc, argv);
-    Shell::Initialize();
-    Form1 = new TForm1();
-    Form1->show();
-    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!Form1->HasContext()) {
-        if (std::chrono::steady_clock::now() > GiveUp) {
-            std::fprintf(stderr, "The visualizer window got no GL context.\n");
-            return 1;
-        }
-        RunEventLoop(50);
-    }
-    benchmark::AddCustomContext("renderer", RendererName());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BallEngine::ClearBalls();
-    delete Form1;
-    Form1 = nullptr;
-    return 0;
+    return BenchWindow::Main(argc, argv);
 }
