@@ -18,6 +18,7 @@
 #include "CommandLine.h"
 #include "Display.h"
 #include "FileName.h"
+#include "HistoryEntries.h"
 #include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
 #include "PhysicsChoice.h"
@@ -53,7 +54,9 @@ int RunWindows(const CommandLine::TRequest& Request) {
         Form1, std::initializer_list<QWidget*>{Form1, Form2});
     // F1 in any window opens the sheet of keys and mouse actions.
     auto HelpKey = std::make_unique<Help::THelpKey>(Form1);
-    // The visualizer's context menu, after its own study entries.
+    // The visualizer's context menu, after its own study entries: first the timeline
+    // strip (L) and undo, then the other windows and files.
+    Timeline::InstallHistoryEntries(Form1);
     Form1->AddMenuEntries({MeasurementsKey->MenuEntry(Form1)});
     Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
     // F12 saves the view's image.

@@ -167,24 +167,49 @@ void TForm2::Button2Click() {
     const double Y = ReadOrDraw(CheckBox6, Edit6, DrawCoordinate);
     const std::int32_t Polygons = Shell::TextToInt(Edit8->text());
 
+    // "Info last Bol" shows the new ball; an undo shows again what it showed before.
+    const TLastBallTexts Earlier = LastBallTexts();
+    const TLastBallTexts Created = {Shell::RealToText(ColorR), Shell::RealToText(ColorG),
+                                    Shell::RealToText(ColorB), Shell::IntToText(Polygons),
+                                    Shell::RealToText(Radius), Shell::RealToText(Weight),
+                                    Shell::RealToText(SpeedX), Shell::RealToText(SpeedY),
+                                    Shell::RealToText(X),      Shell::RealToText(Y)};
+    const auto Showing = [this](const TLastBallTexts& Texts) {
+        return [this, Texts] {
+            ShowLastBall(Texts);
+            Label14Click();
+        };
+    };
     History::RecordChange([] { return QStringLiteral("Create ball"); },
                           [&] {
                               BallEngine::AddBall(Polygons, Radius, Weight, ColorR, ColorG, ColorB,
                                                   X, Y, SpeedX, SpeedY);
                           },
-                          [this] { Label14Click(); });
-
-    ShowReal(Label25, ColorR);
-    ShowReal(Label26, ColorG);
-    ShowReal(Label27, ColorB);
-    ShowInt(Label28, Polygons);
-    ShowReal(Label29, Radius);
-    ShowReal(Label30, Weight);
-    ShowReal(Label33, X);
-    ShowReal(Label34, Y);
-    ShowReal(Label31, SpeedX);
-    ShowReal(Label32, SpeedY);
+                          History::TRefresh{Showing(Earlier), Showing(Created)});
+    ShowLastBall(Created);
     Label14Click();
+}
+
+// The value labels of "Info last Bol", top to bottom.
+std::array<TLabel*, 10> TForm2::LastBallLabels() const {
+    return {Label25, Label26, Label27, Label28, Label29,
+            Label30, Label31, Label32, Label33, Label34};
+}
+
+TForm2::TLastBallTexts TForm2::LastBallTexts() const {
+    TLastBallTexts Texts;
+    const auto Labels = LastBallLabels();
+    for (std::size_t Row = 0; Row < Labels.size(); ++Row) {
+        Texts[Row] = Labels[Row]->text();
+    }
+    return Texts;
+}
+
+void TForm2::ShowLastBall(const TLastBallTexts& Texts) {
+    const auto Labels = LastBallLabels();
+    for (std::size_t Row = 0; Row < Labels.size(); ++Row) {
+        Labels[Row]->SetCaption(Texts[Row]);
+    }
 }
 
 void TForm2::Button1Click() {

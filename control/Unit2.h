@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 #include "ui_Unit2.h"
 
 class QCloseEvent;
@@ -57,6 +59,11 @@ private:
     void FitLabels();
     void BindHandlers();
     double ReadOrDraw(QCheckBox* RandomBox, QLineEdit* Edit, double (*Draw)()) const;
+    // What "Info last Bol" shows, row by row.
+    using TLastBallTexts = std::array<QString, 10>;
+    std::array<TLabel*, 10> LastBallLabels() const;
+    TLastBallTexts LastBallTexts() const;
+    void ShowLastBall(const TLastBallTexts& Texts);
     // One of the "Change" buttons: the parameter takes the entry's value, as one change.
     void ChangeParameter(const QString& Name, const double& Parameter, void (*Set)(double));
 };

@@ -18,6 +18,13 @@ void TTimeline::SetBudget(std::size_t Bytes) {
     Evict();
 }
 
+void TTimeline::SetHeldElsewhere(std::size_t Bytes) {
+    ElsewhereBytes = Bytes;
+    if (Enabled()) {
+        Evict();
+    }
+}
+
 TTimeline::TSignature TTimeline::Watched() {
     return {BallEngine::ListEdits,
             BallEngine::Gravity,
@@ -140,7 +147,7 @@ void TTimeline::Keep(bool Change) {
     const std::size_t Estimate =
         sizeof(TWorldState) +
         static_cast<std::size_t>(BallEngine::BallCount()) * sizeof(BallEngine::TBall);
-    if (Estimate > BudgetBytes) {
+    if (Estimate > Allowance()) {
         Keyframes.clear();
         KeptBytes = 0;
         return;
@@ -163,11 +170,11 @@ void TTimeline::DropAfter(std::int64_t Frame) {
 }
 
 void TTimeline::Evict() {
-    while (KeptBytes > BudgetBytes && Keyframes.size() > 1) {
+    while (KeptBytes > Allowance() && Keyframes.size() > 1) {
         KeptBytes -= Keyframes.front().State.Bytes();
         Keyframes.pop_front();
     }
-    if (KeptBytes > BudgetBytes) {
+    if (KeptBytes > Allowance()) {
         Keyframes.clear();
         KeptBytes = 0;
         Newest = Current;

@@ -13,6 +13,7 @@
 // starts later. A budget of 0 keeps nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -36,6 +37,9 @@ public:
     // A new budget; the oldest keyframes go until the rest fit. 0 forgets everything.
     void SetBudget(std::size_t BudgetBytes);
     std::size_t Budget() const { return BudgetBytes; }
+    // Memory of the same budget held elsewhere (the undo list's copies of the world): the
+    // keyframes keep within the rest, the oldest going first.
+    void SetHeldElsewhere(std::size_t Bytes);
     bool Enabled() const { return BudgetBytes > 0; }
     // Pass time between two keyframes; the program's default keeps a step back well
     // under 50 ms.
@@ -107,7 +111,10 @@ private:
     void RunSilently(std::int64_t Passes);
     void Remember();  // the world as it is now is the one recorded
 
+    std::size_t Allowance() const { return BudgetBytes - std::min(BudgetBytes, ElsewhereBytes); }
+
     std::size_t BudgetBytes;
+    std::size_t ElsewhereBytes = 0;
     std::chrono::nanoseconds Spacing{std::chrono::milliseconds(40)};
     std::deque<TKeyframe> Keyframes;  // oldest first, one at a frame at most
     std::size_t KeptBytes = 0;

@@ -39,6 +39,8 @@ QString ColumnTitle(int Column) {
             return QStringLiteral("Place");
         case TBallTableModel::ColourColumn:
             return QStringLiteral("Colour");
+        case TBallTableModel::PolygonsColumn:
+            return QStringLiteral("Polygons");
         case TBallTableModel::RadiusColumn:
             return QStringLiteral("Radius");
         case TBallTableModel::WeightColumn:
@@ -80,6 +82,23 @@ QString ColumnToolTip(int Column) {
     }
 }
 
+// The columns of the ball's own values that a cell edit changes; the colour's three
+// values are changed in the ball's dialog.
+bool IsBallValue(int Column) {
+    switch (Column) {
+        case TBallTableModel::PolygonsColumn:
+        case TBallTableModel::RadiusColumn:
+        case TBallTableModel::WeightColumn:
+        case TBallTableModel::XColumn:
+        case TBallTableModel::YColumn:
+        case TBallTableModel::SpeedXColumn:
+        case TBallTableModel::SpeedYColumn:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A ball of infinite weight in the realistic model never moves: it has no momentum and
 // no energy, as the totals count it.
 bool IsPeg(double Weight) {
@@ -92,9 +111,9 @@ bool IsPeg(double Weight) {
 void TBallTableModel::CopyList(std::vector<TBallRow>& Into) const {
     Into.clear();
     std::int32_t Place = 0;
-    for (const BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr; Ball = Ball->Next) {
-        Into.push_back({++Place, Ball->ColorR, Ball->ColorG, Ball->ColorB, Ball->Radius,
-                        Ball->Weight, Ball->X, Ball->Y, Ball->SpeedX, Ball->SpeedY});
+    for (BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr; Ball = Ball->Next) {
+        Into.push_back({++Place, Ball, Ball->Polygons, Ball->ColorR, Ball->ColorG, Ball->ColorB,
+                        Ball->Radius, Ball->Weight, Ball->X, Ball->Y, Ball->SpeedX, Ball->SpeedY});
     }
 }
 
@@ -131,6 +150,8 @@ double TBallTableModel::RowValue(const TBallRow& Row, int Column) const {
             return Row.Place;
         case ColourColumn:
             return Row.ColorR;
+        case PolygonsColumn:
+            return Row.Polygons;
         case RadiusColumn:
             return Row.Radius;
         case WeightColumn:
@@ -220,6 +241,36 @@ void TBallTableModel::sort(int Column, Qt::SortOrder Order) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+Qt::ItemFlags TBallTableModel::flags(const QModelIndex& Index) const {
+    Qt::ItemFlags Flags = QAbstractTableModel::flags(Index);
+    if (Index.isValid() && IsBallValue(Index.column())) {
+        Flags |= Qt::ItemIsEditable;
+    }
+    return Flags;
+}
+
+bool TBallTableModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
+    if (Role != Qt::EditRole || !Index.isValid() || Index.row() >= rowCount() ||
+        !IsBallValue(Index.column()) || !CellEdited) {
+        return false;
+    }
+    CellEdited(BallAt(Index.row()), Index.column(), Value.toString());
+    return true;
+}
+
+BallEngine::TBall* TBallTableModel::BallAt(int Row) const {
+    return Rows[Order[Row]].Ball;
+}
+
+int TBallTableModel::RowOf(const BallEngine::TBall* Ball) const {
+    for (std::size_t Row = 0; Row < Order.size(); ++Row) {
+        if (Rows[Order[Row]].Ball == Ball) {
+            return static_cast<int>(Row);
+        }
+    }
+    return -1;
+}
+
 int TBallTableModel::rowCount(const QModelIndex& Parent) const {
     return Parent.isValid() ? 0 : static_cast<int>(Rows.size());
 }
@@ -241,7 +292,15 @@ QVariant TBallTableModel::data(const QModelIndex& Index, int Role) const {
         if (Column == PlaceColumn) {
             return Shell::IntToText(Row.Place);
         }
+        if (Column == PolygonsColumn) {
+            return Shell::IntToText(Row.Polygons);
+        }
         return CellText(RowValue(Row, Column));
+    }
+    // A cell being edited starts from the value in full.
+    if (Role == Qt::EditRole && IsBallValue(Column)) {
+        return Column == PolygonsColumn ? Shell::IntToText(Row.Polygons)
+                                        : Shell::RealToText(RowValue(Row, Column));
     }
     if (Role == Qt::DecorationRole && Column == ColourColumn) {
         const auto Component = [](double Value) {

@@ -10,13 +10,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BallTableLink.h"
 #include "ChartParts.h"
 #include "FileName.h"
 #include "GasView.h"
 #include "PhysicsChoice.h"
 #include "SeriesCsv.h"
 #include "Shell.h"
+#include "TimelineBar.h"
 #include "Unit1.h"
+#include "WorldUndo.h"
 #include "ui_MeasurementsWindow.h"
 
 namespace Measurements {
@@ -159,7 +162,22 @@ TMeasurementsWindow::TMeasurementsWindow(TForm1* Visualizer, double SampleInterv
     Layout->BallTable->verticalHeader()->hide();
     Layout->BallTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     Layout->BallTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Layout->Splitter->setSizes({430, 270});
+    // Some columns as wide as their titles, so that every title has room.
+    QHeaderView* Titles = Layout->BallTable->horizontalHeader();
+    for (const int Narrow :
+         {TBallTableModel::PlaceColumn, TBallTableModel::ColourColumn,
+          TBallTableModel::PolygonsColumn, TBallTableModel::KineticEnergyColumn}) {
+        Titles->setSectionResizeMode(Narrow, QHeaderView::Fixed);
+        Titles->resizeSection(Narrow, Titles->sectionSizeHint(Narrow));
+    }
+    BallsLink = new TBallTableLink(Layout->BallTable, &Balls, Visualizer, [this] {
+        if (isVisible()) {
+            RefreshTable();
+        }
+    });
+
+    Layout->Timeline->Attach(Visualizer);
+    History::InstallUndoKeys(this);
 
     connect(Visualizer, &TForm1::WorldAdvanced, this,
             [this] { Shell::Guarded([this] { FrameDone(); }); });
@@ -189,9 +207,14 @@ void TMeasurementsWindow::FrameDone() {
 void TMeasurementsWindow::Refresh() {
     RefreshCharts();
     RefreshTable();
+    Layout->Timeline->Refresh();
     if (Layout->Views->currentWidget() == Layout->Gas) {
         Layout->Gas->Refresh();
     }
+}
+
+Timeline::TTimelineBar* TMeasurementsWindow::TimelineBar() const {
+    return Layout->Timeline;
 }
 
 TGasView* TMeasurementsWindow::GasView() const {
@@ -235,7 +258,10 @@ void TMeasurementsWindow::RefreshTable() {
     if (Last < 0) {
         Last = Balls.rowCount() - 1;
     }
-    Balls.Refresh(First < 0 ? 0 : First, Last);
+    if (BallsLink->RowsMayChange()) {
+        Balls.Refresh(First < 0 ? 0 : First, Last);
+        BallsLink->RowsRefreshed();
+    }
     Layout->BallCountLabel->setText(
         QStringLiteral("Balls: %1").arg(Shell::IntToText(Balls.rowCount())));
     Layout->ModelLabel->setText(

@@ -1,6 +1,8 @@
 // The Measurements window: charts of the last minute of energy, momentum and contacts,
-// sampled after the visualizer's frame passes, and a table of every ball. It only reads
-// the engine. Closing it hides it; the program goes on.
+// sampled after the visualizer's frame passes, a table of every ball and the timeline of
+// the world's history. It reads the engine; only its timeline moves the world, to a
+// recorded frame, and its undo keys undo and redo changes as in every window. Closing it
+// hides it; the program goes on.
 #pragma once
 
 #include <QElapsedTimer>
@@ -24,9 +26,14 @@ namespace Ui {
 class TMeasurementsWindow;
 }
 
+namespace Timeline {
+class TTimelineBar;
+}
+
 namespace Measurements {
 
 class TGasView;
+class TBallTableLink;
 
 // The series of the charts, in the order of the CSV's columns after the time.
 enum class TSeries { Kinetic, Potential, Total, MomentumX, MomentumY, Contacts, Count };
@@ -58,6 +65,9 @@ public:
     const TBallTableModel& BallTable() const { return Balls; }
     QList<QPointF> ShownPoints(TSeries Series) const;
 
+    // The timeline below the table.
+    Timeline::TTimelineBar* TimelineBar() const;
+
     // The "Gas" view, and showing it in place of the series.
     TGasView* GasView() const;
     void ShowGas();
@@ -73,6 +83,7 @@ private:
     TClock Clock;
     std::unique_ptr<TMeasurementLog> Samples;
     TBallTableModel Balls;
+    TBallTableLink* BallsLink = nullptr;  // the table's selection and edits
     QTimer RefreshTimer;
     QLineSeries* Lines[static_cast<int>(TSeries::Count)] = {};
     QChart* Charts[3] = {};

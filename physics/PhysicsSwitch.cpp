@@ -4,6 +4,7 @@
 
 #include "PhysicsWindow.h"
 #include "Shell.h"
+#include "WorldUndo.h"
 
 namespace Physics {
 
@@ -19,6 +20,7 @@ TPhysicsSwitch::~TPhysicsSwitch() = default;
 void TPhysicsSwitch::Toggle() {
     if (!PhysicsWindow) {
         PhysicsWindow = std::make_unique<TPhysicsWindow>();
+        History::InstallUndoKeys(PhysicsWindow.get());
     }
     if (PhysicsWindow->isVisible()) {
         PhysicsWindow->close();

@@ -4,10 +4,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QPointer>
+#include <QStringList>
+
 #include <array>
+#include <cstring>
 
 #include "BallEngine.h"
+#include "PhysicsChoice.h"
 #include "Shell.h"
+#include "WorldUndo.h"
 #include "ui_PhysicsWindow.h"
 
 namespace Physics {
@@ -24,6 +30,36 @@ std::array<double*, 5> Values() {
     using namespace BallEngine;
     return {&Restitution, &WallRestitution[TopWall], &WallRestitution[BottomWall],
             &WallRestitution[LeftWall], &WallRestitution[RightWall]};
+}
+
+// The values' names in the History list, in the same order.
+const std::array<QString, 5>& ValueNames() {
+    static const std::array<QString, 5> Names = {
+        QStringLiteral("Restitution"), QStringLiteral("Top wall restitution"),
+        QStringLiteral("Bottom wall restitution"), QStringLiteral("Left wall restitution"),
+        QStringLiteral("Right wall restitution")};
+    return Names;
+}
+
+QString Arrow(const QString& From, const QString& To) {
+    return QStringLiteral("%1 \u2192 %2").arg(From, To);
+}
+
+QString ModelText(BallEngine::TCollisionModel Model) {
+    return QString::fromStdString(BallEngine::ModelName(Model));
+}
+
+// The values that Read changes, named with their old and new values.
+QString RestitutionsChange(const std::array<double, 5>& Read) {
+    const auto Held = Values();
+    QStringList Changed;
+    for (std::size_t Index = 0; Index < Held.size(); ++Index) {
+        if (std::memcmp(Held[Index], &Read[Index], sizeof(double)) != 0) {
+            Changed.append(ValueNames()[Index] + QLatin1Char(' ') +
+                           Arrow(Shell::RealToText(*Held[Index]), Shell::RealToText(Read[Index])));
+        }
+    }
+    return Changed.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -73,10 +109,25 @@ void TPhysicsWindow::Refresh() {
     ShowWhatTheModelReads();
 }
 
+// Undoing or redoing a change of this window shows the engine's values again.
+std::function<void()> TPhysicsWindow::Shows() {
+    return [Window = QPointer<TPhysicsWindow>(this)] {
+        if (Window != nullptr) {
+            Window->Refresh();
+        }
+    };
+}
+
 void TPhysicsWindow::ChooseModel() {
-    BallEngine::CollisionModel = Layout->RealisticButton->isChecked()
-                                     ? BallEngine::TCollisionModel::Realistic
-                                     : BallEngine::TCollisionModel::Original;
+    const BallEngine::TCollisionModel Old = BallEngine::CollisionModel;
+    const BallEngine::TCollisionModel Chosen = Layout->RealisticButton->isChecked()
+                                                   ? BallEngine::TCollisionModel::Realistic
+                                                   : BallEngine::TCollisionModel::Original;
+    History::RecordChange(
+        [&] {
+            return QStringLiteral("Collision model ") + Arrow(ModelText(Old), ModelText(Chosen));
+        },
+        [&] { BallEngine::CollisionModel = Chosen; }, Shows());
     ShowWhatTheModelReads();
 }
 
@@ -87,10 +138,15 @@ void TPhysicsWindow::ApplyRestitutions() {
     for (std::size_t Index = 0; Index < Shown.size(); ++Index) {
         Read[Index] = Shell::TextToReal(Shown[Index]->text());
     }
-    const auto Held = Values();
-    for (std::size_t Index = 0; Index < Held.size(); ++Index) {
-        *Held[Index] = Read[Index];
-    }
+    const QString Name = RestitutionsChange(Read);
+    History::RecordChange([&] { return Name; },
+                          [&] {
+                              const auto Held = Values();
+                              for (std::size_t Index = 0; Index < Held.size(); ++Index) {
+                                  *Held[Index] = Read[Index];
+                              }
+                          },
+                          Shows());
 }
 
 void TPhysicsWindow::ShowWhatTheModelReads() {

@@ -1,9 +1,12 @@
 // The Physics window: the choice of the collision model, the realistic model's
 // restitutions (of ball contacts and of each wall), and which values the model in use
-// reads. It writes the engine's parameters; every change takes effect at the next frame.
+// reads. It writes the engine's parameters; every change takes effect at the next frame
+// and is one undoable change.
 #pragma once
 
 #include <QWidget>
+
+#include <functional>
 
 namespace Ui {
 class TPhysicsWindow;
@@ -26,6 +29,7 @@ public:
 
 private:
     void ChooseModel();
+    std::function<void()> Shows();
     void ShowWhatTheModelReads();
 
     Ui::TPhysicsWindow* Layout;

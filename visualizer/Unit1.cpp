@@ -290,16 +290,6 @@ void TForm1::RenderNewFrame() {
 }
 
 void TForm1::EditSelectedBall() {
-    const auto PlaceOf = [](const BallEngine::TBall* Ball) {
-        std::int32_t Place = 1;
-        for (const BallEngine::TBall* Each = BallEngine::BallHead; Each != nullptr;
-             Each = Each->Next, ++Place) {
-            if (Each == Ball) {
-                return Place;
-            }
-        }
-        return 0;
-    };
     BallEngine::TBall* Ball = StudyTools->SelectedBall();
     if (Ball == nullptr) {
         return;
@@ -309,13 +299,7 @@ void TForm1::EditSelectedBall() {
     if (Editor.exec() != QDialog::Accepted || StudyTools->SelectedBall() != Ball) {
         return;
     }
-    const std::int32_t Place = PlaceOf(Ball);
-    History::RecordChange(
-        [Place] { return QStringLiteral("Edit ball %1").arg(Shell::IntToText(Place)); },
-        [&] {
-            Editor.Values().WriteTo(*Ball);
-            History::ProgramHistory().NoteChange();
-        });
+    EditBall(Ball, Editor.Values());
 }
 
 void TForm1::ShowRecordedFrame(std::int64_t Frame) {

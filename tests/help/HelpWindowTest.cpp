@@ -18,6 +18,7 @@
 #include "BallFileActions.h"
 #include "CommandLine.h"
 #include "ControlWindowFixture.h"
+#include "HistoryEntries.h"
 #include "KeysSheet.h"
 #include "MeasurementsSwitch.h"
 #include "MeasurementsWindow.h"
@@ -37,6 +38,7 @@ protected:
         Switch = std::make_unique<Measurements::TMeasurementsSwitch>(
             Form1, std::initializer_list<QWidget*>{Form1, Form2});
         HelpKey = std::make_unique<Help::THelpKey>(Form1);
+        Timeline::InstallHistoryEntries(Form1);
         Form1->AddMenuEntries({Switch->MenuEntry(Form1)});
         Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
         Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
@@ -162,10 +164,27 @@ TEST_F(HelpTest, TheRightButtonOpensTheMenuOfTheActionsWithTheirKeys) {
     for (const QAction* Action : Menu->actions()) {
         Entries.append(Action->isSeparator() ? QStringLiteral("-") : Action->text());
     }
-    EXPECT_EQ(Entries, QStringList({"Pause\tSpace", "Step one frame\tN", "Read-out\tH",
-                                    "Velocity arrows\tV", "Trails\tT", "-", "Measurements\tF2", "-",
-                                    "Open scene\u2026\tCtrl+O", "Save scene as\u2026\tCtrl+S", "-",
-                                    "Save image\u2026\tF12", "-", "Keys and mouse\tF1"}));
+    EXPECT_EQ(Entries, QStringList({"Pause\tSpace",
+                                    "Step one frame\tN",
+                                    "Back one frame\tB",
+                                    "First recorded frame\tHome",
+                                    "Read-out\tH",
+                                    "Velocity arrows\tV",
+                                    "Trails\tT",
+                                    "-",
+                                    "Timeline\tL",
+                                    "Undo\tCtrl+Z",
+                                    "Redo\tCtrl+Y",
+                                    "History\u2026\tCtrl+H",
+                                    "-",
+                                    "Measurements\tF2",
+                                    "-",
+                                    "Open scene\u2026\tCtrl+O",
+                                    "Save scene as\u2026\tCtrl+S",
+                                    "-",
+                                    "Save image\u2026\tF12",
+                                    "-",
+                                    "Keys and mouse\tF1"}));
     QTest::keyClick(Form1->ContextMenu, Qt::Key_Escape);
 }
 

@@ -9,10 +9,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#include "XClient.h"
+#include "RunningProgram.h"
 
 using namespace std::chrono_literals;
 
@@ -68,14 +69,10 @@ TEST(HistoryProgram, TwentyFramesForwardAndBackLeaveTheSceneAsOpened) {
     ASSERT_TRUE(Visualizer);
     ASSERT_TRUE(XClient::WaitUntil([&] { return Display.HasInputFocus(*Visualizer); }, 10s));
     // Wait for the balls: the outline alone is drawn before the file is opened.
-    const XClient::TImage Empty = Display.Grab(*Visualizer);
-    XClient::TImage Opened;
-    ASSERT_TRUE(XClient::WaitUntil(
-        [&] {
-            Opened = Display.Grab(*Visualizer);
-            return Opened.Pixels != Empty.Pixels;
-        },
-        20s));
+    const std::optional<XClient::TImage> Shown =
+        XClient::WaitForOtherImage(Display, *Visualizer, Display.Grab(*Visualizer), 20s);
+    ASSERT_TRUE(Shown);
+    const XClient::TImage Opened = *Shown;
     const std::string AsOpened = SaveScene(Display, Program, *Visualizer, Folder.path());
     ASSERT_FALSE(AsOpened.empty());
 

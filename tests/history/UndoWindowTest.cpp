@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
+#include <QUndoView>
+
+#include <vector>
 
 #include "BallEngine.h"
 #include "ControlWindowFixture.h"
@@ -127,6 +131,102 @@ TEST_F(UndoTest, UndoGoesToJustBeforeTheChangeAndRedoToJustAfter) {
     }
     BallEngine::SetBallDrawer(Drawer);
     EXPECT_TRUE(WentOn == TWorldState::Capture());
+}
+
+// An undo or redo of "Create" shows in "Info last Bol" what the change itself showed:
+// the ball made after a redo, what the group showed before after an undo; the count
+// follows. Other changes leave the group as it is.
+TEST_F(UndoTest, UndoAndRedoOfCreateRefreshInfoLastBolAndTheCount) {
+    const auto LastBall = [] {
+        QStringList Texts;
+        for (const QLabel* Label :
+             {Form2->Label25, Form2->Label26, Form2->Label27, Form2->Label28, Form2->Label29,
+              Form2->Label30, Form2->Label31, Form2->Label32, Form2->Label33, Form2->Label34}) {
+            Texts.append(Label->text());
+        }
+        return Texts;
+    };
+    const QStringList AtStart = LastBall();
+    Type(Form2->Edit1, Local("0,25"));
+    Type(Form2->Edit7, Local("1,5"));
+    Click(Form2->Button2);
+    const QStringList First = LastBall();
+    Type(Form2->Edit1, Local("0,75"));
+    Type(Form2->Edit8, "12");
+    Type(Form2->Edit5, Local("-0,125"));
+    Click(Form2->Button2);
+    const QStringList Second = LastBall();
+    ASSERT_EQ(Second[0], Local("0,75"));
+    ASSERT_EQ(Second[3], "12");
+    ASSERT_EQ(Second[7], Local("-0,125"));
+    Click(Form2->Button5);
+    ASSERT_EQ(Form2->Label14->text(), "0");
+
+    Undo();  // the Clear
+    EXPECT_EQ(LastBall(), Second) << "Clear never showed in the group";
+    EXPECT_EQ(Form2->Label14->text(), "2");
+    Undo(Form1);
+    EXPECT_EQ(LastBall(), First);
+    EXPECT_EQ(Form2->Label14->text(), "1");
+    Undo();
+    EXPECT_EQ(LastBall(), AtStart);
+    EXPECT_EQ(Form2->Label14->text(), "0");
+    Redo();
+    EXPECT_EQ(LastBall(), First);
+    EXPECT_EQ(Form2->Label14->text(), "1");
+    Redo(Form1);
+    EXPECT_EQ(LastBall(), Second);
+    EXPECT_EQ(Form2->Label14->text(), "2");
+}
+
+// The first line of the History list, before the oldest change kept.
+QString FirstHistoryLine() {
+    const auto* View = History::HistoryList()->findChild<QUndoView*>();
+    return View->model()->index(0, 0).data().toString();
+}
+
+// Under a small budget, many changes of a big scene keep the changes and the timeline
+// within it together: the oldest changes go, the History list says where it now starts,
+// and the newest still undo bit for bit, back to the oldest kept.
+TEST_F(UndoTest, ChangesOfABigSceneStayWithinTheBudgetTheNewestUndoingBitForBit) {
+    EXPECT_EQ(FirstHistoryLine(), "The start");
+    constexpr std::size_t Budget = std::size_t{2} << 20;
+    History::TTimeline& Timeline = History::ProgramHistory();
+    Timeline.SetBudget(Budget);
+    Worlds::AddBalls(Worlds::SpreadBalls(1000, 8, 0.02, 0.01));
+    Frames(2);
+    std::vector<TWorldState> Befores;
+    const auto Change = [&](QWidget* Button) {
+        Befores.push_back(TWorldState::Capture());
+        Click(Button);
+        EXPECT_LE(History::UndoBytes(), History::UndoShare(Budget));
+        EXPECT_LE(History::UndoBytes() + Timeline.Bytes(), Budget);
+        Frames(2);
+    };
+    for (int Round = 0; Round < 4; ++Round) {
+        Change(Form2->Button2);
+        Change(Form2->Button2);
+        Change(Form2->Button5);
+        Undo();  // the balls back; the next change drops the Clear
+        Befores.pop_back();
+        Frames(1);
+    }
+    Change(Form2->Button2);
+    Change(Form2->Button5);
+    const int Kept = UndoStack().count();
+    ASSERT_GE(Kept, 2);
+    ASSERT_LT(Kept, static_cast<int>(Befores.size())) << "the oldest were dropped";
+    EXPECT_EQ(FirstHistoryLine(), "\u2026 older changes dropped to stay within the memory budget");
+    History::HistoryList()->show();
+    History::HistoryList()->grab().save("shots/history-older-dropped.png");
+
+    for (int Back = 1; Back <= Kept; ++Back) {
+        Undo();
+        const TWorldState& Expected = Befores[Befores.size() - static_cast<std::size_t>(Back)];
+        EXPECT_TRUE(TWorldState::Capture() == Expected) << Back << " back";
+    }
+    EXPECT_FALSE(UndoStack().canUndo());
+    Timeline.SetBudget(History::DefaultBudget);
 }
 
 // A new change after an undo drops the redo list, and so does a frame computed after it.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -18,8 +19,10 @@
 #include "MeasurementsWindow.h"
 #include "PhysicsSwitch.h"
 #include "PhysicsWindow.h"
+#include "Timeline.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WorldUndo.h"
 
 namespace {
 
@@ -169,6 +172,70 @@ TEST_F(PhysicsWindowTest, ItShowsTheEngineAndLeavesTheOriginalControlsAlone) {
     EXPECT_FALSE(ExtendedPhysics);
     EXPECT_EQ(Losses, 1.0);
     EXPECT_EQ(OffsetX, 0.05);
+}
+
+// Every change of the window is one undoable change named by what it changed; an undo
+// puts the engine's values back and the window shows them, whichever window the keys
+// are pressed in. Apply with nothing changed is no change.
+TEST_F(PhysicsWindowTest, EachChangeIsOneUndoableChangeTheWindowFollows) {
+    History::UndoStack().clear();
+    History::ProgramHistory().SetBudget(0);
+    History::ProgramHistory().SetBudget(History::DefaultBudget);
+    // A frame after an undo would drop the redo list.
+    Form1->SetPaused(true);
+    Physics::TPhysicsWindow* Window = OpenWindow();
+    ASSERT_NE(Window, nullptr);
+    const TLayout Layout(Window);
+    const auto Names = [] {
+        QStringList Texts;
+        for (int Index = 0; Index < History::UndoStack().count(); ++Index) {
+            Texts.append(History::UndoStack().text(Index));
+        }
+        return Texts;
+    };
+    const auto CtrlZIn = [](QWidget* Keys, Qt::KeyboardModifiers Modifiers, Qt::Key Key) {
+        Keys->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Keys));
+        QTest::keyClick(Keys, Key, Modifiers);
+    };
+
+    ClickRadio(Layout.RealisticButton);
+    Type(Layout.RestitutionEdit, Local("0,9"));
+    Click(Layout.ApplyButton);
+    Type(Layout.TopWallEdit, Local("0,5"));
+    Type(Layout.RightWallEdit, "0");
+    Click(Layout.ApplyButton);
+    Click(Layout.ApplyButton);
+    EXPECT_EQ(Names(), (QStringList{
+                           "Collision model original \u2192 realistic",
+                           "Restitution 1 \u2192 " + Local("0,9"),
+                           "Top wall restitution 1 \u2192 " + Local("0,5") +
+                               ", Right wall restitution 1 \u2192 0",
+                       }));
+
+    CtrlZIn(Form2, Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_EQ(WallRestitution[TopWall], 1);
+    EXPECT_EQ(WallRestitution[RightWall], 1);
+    EXPECT_EQ(Restitution, 0.9);
+    EXPECT_EQ(Layout.TopWallEdit->text(), "1");
+    EXPECT_EQ(Layout.RightWallEdit->text(), "1");
+    CtrlZIn(Form1, Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_EQ(Restitution, 1);
+    EXPECT_EQ(Layout.RestitutionEdit->text(), "1");
+    CtrlZIn(Form2, Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_EQ(CollisionModel, TCollisionModel::Original);
+    EXPECT_TRUE(Layout.OriginalButton->isChecked());
+    EXPECT_FALSE(Layout.RealisticButton->isChecked());
+    EXPECT_EQ(Layout.ReadsLabel->text(), Physics::ReadsText(false));
+
+    CtrlZIn(Form2, Qt::ControlModifier, Qt::Key_Y);
+    EXPECT_EQ(CollisionModel, TCollisionModel::Realistic);
+    EXPECT_TRUE(Layout.RealisticButton->isChecked());
+    EXPECT_EQ(Layout.ReadsLabel->text(), Physics::ReadsText(true));
+    CtrlZIn(Form2, Qt::ControlModifier, Qt::Key_Y);
+    EXPECT_EQ(Restitution, 0.9);
+    EXPECT_EQ(Layout.RestitutionEdit->text(), Local("0,9"));
+    History::UndoStack().clear();
 }
 
 }  // namespace

@@ -46,4 +46,18 @@ testing::AssertionResult TRunningProgram::VisualizerActive() {
     return testing::AssertionFailure() << "the visualizer did not get the input focus";
 }
 
+std::optional<TImage> WaitForOtherImage(TDisplay& Display, TWindow Window, const TImage& Than,
+                                        std::chrono::milliseconds Timeout) {
+    TImage Shown;
+    if (!WaitUntil(
+            [&] {
+                Shown = Display.Grab(Window);
+                return Shown.Pixels != Than.Pixels;
+            },
+            Timeout)) {
+        return std::nullopt;
+    }
+    return Shown;
+}
+
 }  // namespace XClient

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,5 +50,9 @@ private:
     QTemporaryDir Dir;
     std::optional<TProgram> Started;
 };
+
+// Waits until Window shows an image other than Than and returns it; nothing after Timeout.
+std::optional<TImage> WaitForOtherImage(TDisplay& Display, TWindow Window, const TImage& Than,
+                                        std::chrono::milliseconds Timeout);
 
 }  // namespace XClient

@@ -683,6 +683,43 @@ TEST_F(Dragging, EnterOnASelectedBallEditsItsValuesAsOneUndoableChange) {
     EXPECT_EQ(Snapshot(), Before);
 }
 
+// A double click on a ball, as the window system delivers it (press, release, press
+// taken as the double click, release), selects the ball and opens its values; none of
+// its presses moves the ball or stops it, and Cancel changes nothing.
+TEST_F(Dragging, ADoubleClickOnABallOpensItsValuesAndMovesNothing) {
+    BallEngine::AddBall(20, 0.6, 1, 1, 0, 0, 0, 0, 0.03, -0.02);
+    BallEngine::AddBall(20, 0.4, 1, 0, 1, 0, 3, 3, 0.01, 0);
+    NextFrame("double-click");
+    const TWorld Before = Snapshot();
+    QString Title;
+    TWorld WhileOpen;
+    bool Opened = false;
+    QTimer Watch;
+    Watch.setInterval(10);
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        auto* Editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (Editor == nullptr || Opened) {
+            return;
+        }
+        Opened = true;
+        Title = Editor->windowTitle();
+        WhileOpen = Snapshot();
+        QMetaObject::invokeMethod(Editor, "reject", Qt::QueuedConnection);
+    });
+    Watch.start();
+    // Off the ball's centre, where a grab would move it to.
+    QTest::mouseDClick(Form1->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       Pixel(Projected(0.3, -0.25)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Opened && QApplication::activeModalWidget() == nullptr; }));
+    Watch.stop();
+    EXPECT_EQ(Title, "Edit ball 2");
+    EXPECT_EQ(WhileOpen, Before);
+    EXPECT_EQ(Snapshot(), Before);
+    EXPECT_EQ(Tools().SelectedBall(), BallEngine::BallHead->Next);
+    EXPECT_EQ(Tools().HeldBall(), nullptr);
+}
+
 TEST_F(Dragging, ReleasingGivesTheMousesSpeedOfTheLast100MsPerStep) {
     // Pixels per world unit at the initial angles, in the middle of the window.
     const double PixelsPerUnit = Projected(1, 0).x() - Projected(0, 0).x();

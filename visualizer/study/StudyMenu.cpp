@@ -31,9 +31,15 @@ void AddStudyEntries(QMenu* Menu, TStudyTools* Tools) {
     AddEntry(
         Menu, QStringLiteral("Pause\tSpace"), [Tools] { Tools->TogglePause(); },
         [Tools] { return Tools->Paused(); });
-    QAction* Step = AddEntry(Menu, QStringLiteral("Step one frame\tN"), [Tools] { Tools->Step(); });
-    QObject::connect(Menu, &QMenu::aboutToShow, Step,
-                     [Step, Tools] { Step->setEnabled(Tools->Paused()); });
+    // The steps through time, only while paused.
+    for (QAction* Step :
+         {AddEntry(Menu, QStringLiteral("Step one frame\tN"), [Tools] { Tools->Step(); }),
+          AddEntry(Menu, QStringLiteral("Back one frame\tB"), [Tools] { Tools->Back(); }),
+          AddEntry(Menu, QStringLiteral("First recorded frame\tHome"),
+                   [Tools] { Tools->First(); })}) {
+        QObject::connect(Menu, &QMenu::aboutToShow, Step,
+                         [Step, Tools] { Step->setEnabled(Tools->Paused()); });
+    }
     AddEntry(
         Menu, QStringLiteral("Read-out\tH"), [Tools] { Tools->ToggleHeadsUp(); },
         [Tools] { return Tools->HeadsUpShown(); });

@@ -7,8 +7,9 @@ namespace Study {
 
 class TStudyTools;
 
-// Adds "Pause", "Step one frame", "Read-out", "Velocity arrows" and "Trails" to Menu; the
-// check marks follow the tools' state each time the menu opens.
+// Adds "Pause", "Step one frame", "Back one frame", "First recorded frame", "Read-out",
+// "Velocity arrows" and "Trails" to Menu; the check marks follow the tools' state, and the
+// steps are offered only while paused, each time the menu opens.
 void AddStudyEntries(QMenu* Menu, TStudyTools* Tools);
 
 }  // namespace Study

@@ -34,7 +34,20 @@ void TStudyTools::SetPaused(bool Paused) {
 }
 
 BallEngine::TBall* TStudyTools::SelectedBall() const {
-    return Selected != nullptr && IsInList(Selected) ? Selected : nullptr;
+    if (Selected == nullptr) {
+        return nullptr;
+    }
+    const std::uint64_t Edits = BallEngine::ListEdits - SelectedEdits;
+    const bool OnlyAdded =
+        BallEngine::BallCount() - SelectedCount == static_cast<std::int64_t>(Edits);
+    if (Edits > 1 && !OnlyAdded) {
+        Selected = nullptr;
+    } else if (!IsInList(Selected)) {
+        Selected = nullptr;
+    }
+    SelectedEdits = BallEngine::ListEdits;
+    SelectedCount = BallEngine::BallCount();
+    return Selected;
 }
 
 void TStudyTools::Select(BallEngine::TBall* Ball) {
@@ -42,6 +55,8 @@ void TStudyTools::Select(BallEngine::TBall* Ball) {
         return;
     }
     Selected = Ball;
+    SelectedEdits = BallEngine::ListEdits;
+    SelectedCount = BallEngine::BallCount();
     PlaceRing();
     emit SelectionChanged();
 }
@@ -68,6 +83,18 @@ bool TStudyTools::HeadsUpShown() const {
 void TStudyTools::Step() {
     if (IsPaused) {
         emit StepRequested();
+    }
+}
+
+void TStudyTools::Back() {
+    if (IsPaused) {
+        emit BackRequested();
+    }
+}
+
+void TStudyTools::First() {
+    if (IsPaused) {
+        emit FirstRequested();
     }
 }
 
@@ -109,7 +136,7 @@ void TStudyTools::DrawOverlays() {
 
 void TStudyTools::FrameDrawn() {
     Stats.FrameDrawn();
-    if (Selected != nullptr) {
+    if (Selected != nullptr || Ring->isVisible()) {
         PlaceRing();
     }
     if (HeadsUpShown()) {
@@ -153,14 +180,10 @@ bool TStudyTools::KeyPressed(const QKeyEvent& Key) {
             return true;
         case Qt::Key_Left:
         case Qt::Key_B:
-            if (IsPaused) {
-                emit BackRequested();
-            }
+            Back();
             return true;
         case Qt::Key_Home:
-            if (IsPaused) {
-                emit FirstRequested();
-            }
+            First();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -52,7 +52,9 @@ public:
     void SetPaused(bool Paused);
     // What the keys do, for the view's menu too.
     void TogglePause() { SetPaused(!IsPaused); }
-    void Step();  // one frame pass while paused; nothing while running
+    void Step();   // one frame pass while paused; nothing while running
+    void Back();   // one recorded frame back while paused
+    void First();  // back to the first recorded frame while paused
     void ToggleHeadsUp();
     void ToggleArrows() { ShowArrows = !ShowArrows; }
     void ToggleTrails();
@@ -62,8 +64,11 @@ public:
     const THeadsUp& HeadsUp() const { return *Display; }
     // The ball held by the mouse; null when none is.
     BallEngine::TBall* HeldBall() const { return Drag.Held(); }
-    // The ball selected by a click; null when none is (or it has left the list).
+    // The ball selected by a click; null when none is (or it has left the list: the
+    // selection then stays cleared, even if a new ball later takes its memory).
     BallEngine::TBall* SelectedBall() const;
+    // Selects Ball (null clears the selection), as a click on it does.
+    void Select(BallEngine::TBall* Ball);
     // The ring drawn round it over the image.
     const QWidget& SelectionRing() const;
 
@@ -102,7 +107,6 @@ private:
     bool MouseReleased(const QMouseEvent& Mouse);
     bool MouseDoubleClicked(const QMouseEvent& Mouse);
     std::optional<TPlanePoint> PlanePointAt(QPointF Position);
-    void Select(BallEngine::TBall* Ball);
     void PlaceRing();
 
     QWidget* View;
@@ -115,7 +119,12 @@ private:
     // The ball under a press that has not yet moved past the drag distance.
     BallEngine::TBall* Pressed = nullptr;
     QPointF PressedAt;
-    BallEngine::TBall* Selected = nullptr;
+    // The selected ball, and the list's edits and count when it was last found in the
+    // list: one list operation cannot both take it out and put a new ball in its place,
+    // and additions alone leave it be; after anything else it counts as gone.
+    mutable BallEngine::TBall* Selected = nullptr;
+    mutable std::uint64_t SelectedEdits = 0;
+    mutable std::int32_t SelectedCount = 0;
     bool IsPaused = false;
     bool ShowArrows = false;
     bool ShowTrails = false;
