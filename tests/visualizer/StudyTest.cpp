@@ -304,7 +304,9 @@ TEST_F(Studying, FiveHundredFramesWithEveryToolOnGiveTheSameWorldAsWithNone) {
     Press(Qt::Key_H);
     Press(Qt::Key_V);
     Press(Qt::Key_T);
-    ASSERT_TRUE(Tools().HeadsUpShown() && Tools().ArrowsShown() && Tools().TrailsShown());
+    // A frame above that turned long holds the keys until the event loop delivers them.
+    ASSERT_TRUE(WaitFor(
+        [] { return Tools().HeadsUpShown() && Tools().ArrowsShown() && Tools().TrailsShown(); }));
     for (int Frame = 0; Frame < 500; ++Frame) {
         Form1->Render();
     }
