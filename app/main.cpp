@@ -28,6 +28,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ViewImage.h"
+#include "ViewRecording.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ int RunWindows(const CommandLine::TRequest& Request) {
     Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
     // F12 saves the view's image.
     Pictures::InstallImageKey(Form1, {Form1, Form2});
-    Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
+    // Ctrl+R in any window records the view; closing the program ends the file.
+    auto Recorder = std::make_unique<Pictures::TViewRecorder>(Form1);
+    Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1), Recorder->MenuEntry()});
     Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
     // F3 in any window opens the Physics window.
     auto PhysicsKey = std::make_unique<Physics::TPhysicsSwitch>(Form1);
@@ -70,6 +73,7 @@ int RunWindows(const CommandLine::TRequest& Request) {
         BallFiles::OpenWhenUp(Request.File);
     }
     QApplication::exec();
+    Recorder.reset();
     PhysicsKey.reset();  // the windows go newest first
     HelpKey.reset();
     MeasurementsKey.reset();

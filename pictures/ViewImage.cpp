@@ -26,13 +26,19 @@ QString SaveImageCaption() {
     return QStringLiteral("Save image\u2026");
 }
 
-QString DefaultImagePath(const QDateTime& Time) {
-    QString Folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+QString DefaultPathIn(QStandardPaths::StandardLocation Location, const QString& Extension,
+                      const QDateTime& Time) {
+    QString Folder = QStandardPaths::writableLocation(Location);
     if (Folder.isEmpty() || !QDir(Folder).exists()) {
         Folder = QDir::homePath();
     }
     return QDir(Folder).filePath(
-        QStringLiteral("ballbox-%1.png").arg(Time.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
+        QStringLiteral("ballbox-%1.%2")
+            .arg(Time.toString(QStringLiteral("yyyy-MM-dd-HHmmss")), Extension));
+}
+
+QString DefaultImagePath(const QDateTime& Time) {
+    return DefaultPathIn(QStandardPaths::PicturesLocation, QStringLiteral("png"), Time);
 }
 
 QImage ViewImage(TForm1* View) {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QStandardPaths>
 #include <QString>
 
 #include <initializer_list>
@@ -16,6 +17,11 @@ namespace Pictures {
 
 // The caption of the file dialog.
 QString SaveImageCaption();
+
+// "ballbox-2026-12-21-213005.<Extension>" in the user's folder of Location (the home
+// folder when there is none).
+QString DefaultPathIn(QStandardPaths::StandardLocation Location, const QString& Extension,
+                      const QDateTime& Time);
 
 // "ballbox-2026-12-21-213005.png" in the user's Pictures folder (the home folder when
 // there is none).

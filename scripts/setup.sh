@@ -16,6 +16,7 @@ PACKAGES=(
     appstream man-db groff-base
     openbox
     libxcb1-dev
+    libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 
 missing=()

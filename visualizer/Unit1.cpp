@@ -310,6 +310,10 @@ void TForm1::ShowRecordedFrame(std::int64_t Frame) {
     DrawFrame(false);
 }
 
+void TForm1::SetFrameTap(std::function<void(int Width, int Height)> Tap) {
+    FrameTap = std::move(Tap);
+}
+
 void TForm1::SetPaused(bool Paused) {
     StudyTools->SetPaused(Paused);
 }
@@ -347,6 +351,9 @@ bool TForm1::DrawFrame(bool Advance) {
         return Advanced;
     }
     WithContext(Frame);
+    if (Advanced && FrameTap && MakeContextCurrent()) {
+        FrameTap(ClientWidth(), ClientHeight());
+    }
     // Presents the frame: the widget's paint draws nothing and shows the image as it is.
     update();
     StudyTools->FrameDrawn();

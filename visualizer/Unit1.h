@@ -7,6 +7,7 @@
 #include <QOpenGLWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ClickZone.h"
@@ -64,6 +65,11 @@ public:
     // two frames, as one undoable change.
     void EditSelectedBall();
 
+    // Tap runs after each frame that advanced the world, with the view's context current
+    // and its image (Width by Height pixels) as the frame's GL drawing left it, before
+    // anything is painted over it. None set: nothing runs.
+    void SetFrameTap(std::function<void(int Width, int Height)> Tap);
+
     // Whether GL calls reach the window's context (false before the context exists,
     // when it could not be made and after it is released).
     bool HasContext() const { return ContextReady; }
@@ -111,6 +117,7 @@ private:
     bool GlLibraryLoaded = false;
     bool ContextReady = false;
     bool MissingContextReported = false;
+    std::function<void(int Width, int Height)> FrameTap;
     // The world when the drag under way began.
     std::unique_ptr<History::TMoment> BeforeDrag;
 };

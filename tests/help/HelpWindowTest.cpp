@@ -26,6 +26,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ViewImage.h"
+#include "ViewRecording.h"
 
 namespace {
 
@@ -41,12 +42,14 @@ protected:
         Timeline::InstallHistoryEntries(Form1);
         Form1->AddMenuEntries({Switch->MenuEntry(Form1)});
         Form1->AddMenuEntries(BallFiles::BallFileMenuEntries(Form1));
-        Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1)});
+        Recorder = std::make_unique<Pictures::TViewRecorder>(Form1);
+        Form1->AddMenuEntries({Pictures::ImageMenuEntry(Form1), Recorder->MenuEntry()});
         Form1->AddMenuEntries({HelpKey->MenuEntry(Form1)});
         Form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     }
     void TearDown() override {
+        Recorder.reset();
         HelpKey.reset();
         Switch.reset();
         ControlWindowTest::TearDown();
@@ -87,6 +90,7 @@ protected:
 
     std::unique_ptr<Measurements::TMeasurementsSwitch> Switch;
     std::unique_ptr<Help::THelpKey> HelpKey;
+    std::unique_ptr<Pictures::TViewRecorder> Recorder;
 };
 
 // The keys the sheet names: every cell of its key column, split at ", " and, for the
@@ -183,6 +187,7 @@ TEST_F(HelpTest, TheRightButtonOpensTheMenuOfTheActionsWithTheirKeys) {
                                     "Save scene as\u2026\tCtrl+S",
                                     "-",
                                     "Save image\u2026\tF12",
+                                    "Record\u2026\tCtrl+R",
                                     "-",
                                     "Keys and mouse\tF1"}));
     QTest::keyClick(Form1->ContextMenu, Qt::Key_Escape);
@@ -226,7 +231,7 @@ TEST_F(HelpTest, EachEntryDoesWhatItsKeyDoes) {
         QTest::qWaitFor([this] { return Switch->Window() && Switch->Window()->isVisible(); }));
     Choose("Keys and mouse");
     EXPECT_TRUE(QTest::qWaitFor([this] { return SheetShown(); }));
-    // The scene entries open their dialogs, which are cancelled here.
+    // The scene entries and Record open their dialogs, which are cancelled here.
     QString Seen;
     QTimer Poll;
     Poll.setInterval(10);
@@ -238,7 +243,8 @@ TEST_F(HelpTest, EachEntryDoesWhatItsKeyDoes) {
         }
     });
     Poll.start();
-    for (const QString& Scene : {BallFiles::OpenDialogCaption(), BallFiles::SaveDialogCaption()}) {
+    for (const QString& Scene : {BallFiles::OpenDialogCaption(), BallFiles::SaveDialogCaption(),
+                                 Pictures::RecordCaption()}) {
         Seen.clear();
         Choose(Scene);
         EXPECT_TRUE(QTest::qWaitFor([&Seen] { return !Seen.isEmpty(); }));
