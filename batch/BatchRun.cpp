@@ -61,15 +61,20 @@ void RunWatchedFramePass() {
     }
 }
 
-// The frames with their statistics; returns the contacts found.
+// The frames with their statistics, those the view asks for drawn into it; returns the
+// contacts found.
 std::uint64_t RunFrames(const TBatchOptions& Options, std::optional<TStatsFile>& Stats,
-                        std::ostream& Errors, bool Progress) {
+                        std::optional<TViewOutput>& View, std::ostream& Errors, bool Progress) {
     TProgressBar Bar(Errors, Options.Frames, Progress);
     std::uint64_t Contacts = 0;
     for (std::int64_t Frame = 1; Frame <= Options.Frames; ++Frame) {
         TInterruptionWatch::ThrowIfInterrupted();
         const std::int32_t Before = BallEngine::CollisionCount;
-        RunWatchedFramePass();
+        if (View) {
+            View->RunFrame(Frame, Options.Frames, RunWatchedFramePass);
+        } else {
+            RunWatchedFramePass();
+        }
         const std::uint32_t Found = BallEngine::ContactsBetween(Before, BallEngine::CollisionCount);
         Contacts += Found;
         if (Stats) {
@@ -124,12 +129,22 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         if (Options.Stats) {
             Stats.emplace(*Options.Stats);
         }
+        std::optional<TViewOutput> View;
+        if (Options.View.Draws()) {
+            View.emplace(Options.View);
+        }
         const auto Start = std::chrono::steady_clock::now();
-        const std::uint64_t Contacts = RunFrames(Options, Stats, Errors, Progress);
+        const std::uint64_t Contacts = RunFrames(Options, Stats, View, Errors, Progress);
         const double Elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         if (Stats) {
             Stats->Finish();
+        }
+        if (View) {
+            if (Options.Frames == 0) {
+                View->DrawStill();
+            }
+            View->Finish();
         }
         std::optional<BallEngine::TBallFileSave> Save;
         if (Options.Save) {
@@ -138,6 +153,9 @@ int RunBatch(const TBatchOptions& Options, std::ostream& Output, std::ostream& E
         TInterruptionWatch::ThrowIfInterrupted();
         if (Stats) {
             Stats->Commit();
+        }
+        if (View) {
+            View->Commit();
         }
         if (Save) {
             Save->Commit();

@@ -1,5 +1,6 @@
-// The batch mode: a scene run for a number of frames with no display and no GL, the same
-// frame passes as the visualizer's ticks, with the ball file and a statistics file.
+// The batch mode: a scene run for a number of frames with no display, the same
+// frame passes as the visualizer's ticks, with the ball file, a statistics file and the
+// pictures of the view drawn offscreen.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "PhysicsChoice.h"
+#include "ViewOutput.h"
 
 namespace Batch {
 
@@ -23,6 +25,7 @@ struct TBatchOptions {
     bool Simple = false;              // simple reversal instead of the mass-weighted response
     std::string Program = "ballbox";  // names the program in the line of a failed load
     BallEngine::TPhysicsChoice Physics;
+    TViewOptions View;  // the pictures of the view, drawn offscreen
 };
 
 // The parameters, flags, counter and (empty) list that the windows start with.

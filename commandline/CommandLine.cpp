@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "FileName.h"
+#include "VideoEncoder.h"
 
 namespace CommandLine {
 
@@ -39,7 +40,7 @@ struct TOptions {
     QCommandLineOption Paused{"paused", "Start with the world paused."};
     QCommandLineOption HistoryMemory{
         "history-memory", "Memory kept for going back in time, in MiB (512; 0: none).", "MIB"};
-    QCommandLineOption Batch{"batch", "Run without windows (no display, no OpenGL)."};
+    QCommandLineOption Batch{"batch", "Run without windows and without a display."};
     QCommandLineOption Frames{"frames", "Batch: run N frame passes (0 or more).", "N"};
     QCommandLineOption Load{"load", "Batch: load the balls of a ball file first.", "FILE"};
     QCommandLineOption Save{"save", "Batch: save the scene to FILE after the last frame.", "FILE"};
@@ -56,6 +57,15 @@ struct TOptions {
         "restitution", "Realistic model: restitution of ball contacts (1 at start).", "E"};
     QCommandLineOption WallRestitution{
         "wall-restitution", "Realistic model: restitution of the four walls (1 at start).", "E"};
+    // The view drawn offscreen.
+    QCommandLineOption Image{"image", "Batch: draw the last frame as a PNG image.", "FILE"};
+    QCommandLineOption Video{
+        "video", "Batch: draw every frame into an MP4 (H.264) or WebM (VP9) video.", "FILE"};
+    QCommandLineOption Every{"every", "Batch: the video takes every K-th frame (1).", "K"};
+    QCommandLineOption Size{"size", "Batch: the side of the square view drawn, in pixels (600).",
+                            "N"};
+    QCommandLineOption Wire{"wire", "Batch: draw the balls as wire spheres."};
+    QCommandLineOption NoLighting{"no-lighting", "Batch: draw the balls unlit, in flat colours."};
 
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
@@ -64,6 +74,13 @@ struct TOptions {
               &WallRestitution}) {
             Parser.addOption(*Option);
         }
+        for (const QCommandLineOption* Option : ViewOptions()) {
+            Parser.addOption(*Option);
+        }
+    }
+    // The options of the view that the batch draws.
+    std::array<const QCommandLineOption*, 6> ViewOptions() const {
+        return {&Image, &Video, &Every, &Size, &Wire, &NoLighting};
     }
     // The options that only the batch mode takes.
     std::array<const QCommandLineOption*, 9> BatchOnly() const {
@@ -119,6 +136,52 @@ std::optional<QString> ReadPhysics(const QCommandLineParser& Parser, const TOpti
     return std::nullopt;
 }
 
+// Reads the options of the view the batch draws; its settings need a picture to draw.
+std::optional<QString> ReadView(const QCommandLineParser& Parser, const TOptions& Options,
+                                Batch::TViewOptions& View) {
+    if (Parser.isSet(Options.Image)) {
+        View.Image = Shell::FileNameBytes(Parser.value(Options.Image));
+    }
+    if (Parser.isSet(Options.Video)) {
+        View.Video = Shell::FileNameBytes(Parser.value(Options.Video));
+        if (!Recording::IsVideoFileName(*View.Video)) {
+            return QStringLiteral("--video: '%1' ends neither in .mp4 nor in .webm")
+                .arg(Parser.value(Options.Video));
+        }
+    }
+    for (const QCommandLineOption* Setting : {&Options.Size, &Options.Wire, &Options.NoLighting}) {
+        if (Parser.isSet(*Setting) && !View.Draws()) {
+            return QStringLiteral("%1 needs --image or --video").arg(Dashed(*Setting));
+        }
+    }
+    if (Parser.isSet(Options.Every)) {
+        const QString Text = Parser.value(Options.Every);
+        const std::optional<std::int64_t> Every = ParseCount(Text);
+        if (!View.Video) {
+            return QStringLiteral("--every needs --video");
+        }
+        if (!Every || *Every < 1 || *Every > MaxEvery) {
+            return QStringLiteral("--every: '%1' is not a whole number from 1 to %2")
+                .arg(Text)
+                .arg(MaxEvery);
+        }
+        View.Every = *Every;
+    }
+    if (Parser.isSet(Options.Size)) {
+        const QString Text = Parser.value(Options.Size);
+        const std::optional<std::int64_t> Size = ParseCount(Text);
+        if (!Size || *Size < 1 || *Size > MaxViewSize) {
+            return QStringLiteral("--size: '%1' is not a number of pixels from 1 to %2")
+                .arg(Text)
+                .arg(MaxViewSize);
+        }
+        View.Size = static_cast<int>(*Size);
+    }
+    View.Wire = Parser.isSet(Options.Wire);
+    View.Lighting = !Parser.isSet(Options.NoLighting);
+    return std::nullopt;
+}
+
 // Reads the batch options; an error names the option and its text.
 std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOptions& Options,
                                  Batch::TBatchOptions& Batch) {
@@ -152,6 +215,14 @@ std::optional<QString> ReadBatch(const QCommandLineParser& Parser, const TOption
         }
     }
     Batch.Simple = Parser.isSet(Options.Simple);
+    if (const std::optional<QString> Message = ReadView(Parser, Options, Batch.View)) {
+        return Message;
+    }
+    if (Batch.View.Video && Batch.Frames < Batch.View.Every) {
+        return QStringLiteral("--video: no frame to write (--frames %1 is less than --every %2)")
+            .arg(Batch.Frames)
+            .arg(Batch.View.Every);
+    }
     return std::nullopt;
 }
 
@@ -278,6 +349,11 @@ TRequest Parse(const QStringList& Arguments) {
         return Request;
     }
     for (const QCommandLineOption* Option : Options.BatchOnly()) {
+        if (Parser.isSet(*Option)) {
+            return Error(Program, QStringLiteral("%1 needs --batch").arg(Dashed(*Option)));
+        }
+    }
+    for (const QCommandLineOption* Option : Options.ViewOptions()) {
         if (Parser.isSet(*Option)) {
             return Error(Program, QStringLiteral("%1 needs --batch").arg(Dashed(*Option)));
         }

@@ -33,6 +33,11 @@ struct TRequest {
 // The most memory --history-memory takes (1 TiB).
 constexpr std::int64_t MaxHistoryMiB = std::int64_t{1} << 20;
 
+// The largest side --size takes; the offscreen renderer may allow less.
+constexpr std::int64_t MaxViewSize = 16384;
+// The largest --every: a frame rate above one frame in a million milliseconds.
+constexpr std::int64_t MaxEvery = 1000000;
+
 // Arguments as main gets them, the program first. The toolkit's own options ("-platform
 // xcb", "-style fusion", "-display :0") are passed over: the application object of the
 // windows takes them, and the batch, which has no display, has no use for them.

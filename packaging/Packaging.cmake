@@ -109,11 +109,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Linked libraries (Qt, GLVND, FFmpeg's libavcodec, libavformat, libswscale and libavutil,
-# which bring libx264 and libvpx) come from dpkg-shlibdeps. The program opens libGL and
-# libGLU itself at run time, draws through Mesa's drivers, and uses the Tahoma font.
+# Linked libraries (Qt, GLVND, libEGL, FFmpeg's libavcodec, libavformat, libswscale and
+# libavutil, which bring libx264 and libvpx) come from dpkg-shlibdeps. The program opens
+# libGL and libGLU itself at run time, draws through Mesa's drivers (with no display
+# through Mesa's EGL vendor), and uses the Tahoma font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglu1-mesa, libgl1-mesa-dri, fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglu1-mesa, libgl1-mesa-dri, libegl-mesa0, fonts-wine")
 # A source archive (`cpack --config CPackSourceConfig.cmake`) leaves out builds and runs.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build/" "/run/" "\\.swp$" "~$")

@@ -16,6 +16,7 @@ PACKAGES=(
     appstream man-db groff-base
     openbox
     libxcb1-dev
+    libegl-dev libegl-mesa0
     libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 

@@ -22,6 +22,7 @@
 #include "StudyMenu.h"
 #include "StudyTools.h"
 #include "Timeline.h"
+#include "ViewDrawing.h"
 #include "WorldUndo.h"
 #include "ui_Unit1.h"
 
@@ -92,8 +93,8 @@ TForm1::TForm1(QWidget* Parent)
             LongFrame::WorldResumed();
         }
     });
-    LongFrame::SetViewActions(
-        {[this] { SetPaused(true); }, [this] { DrawFrame(false); }, [] { DrawCrossAndBox(); }});
+    LongFrame::SetViewActions({[this] { SetPaused(true); }, [this] { DrawFrame(false); },
+                               [] { View::DrawCrossAndBox(); }});
     connect(StudyTools, &Study::TStudyTools::BackRequested, this, [this] {
         Shell::Guarded([this] { ShowRecordedFrame(History::ProgramHistory().Frame() - 1); });
     });
@@ -207,13 +208,7 @@ void TForm1::initializeGL() {
 }
 
 void TForm1::SetupGL() {
-    using namespace GlBinding;
-    Gl.glClearColor(0, 0, 0, 1);
-    Gl.glEnable(GL_DEPTH_TEST);
-    Gl.glEnable(GL_CULL_FACE);
-    Gl.glEnable(GL_LIGHTING);
-    Gl.glEnable(GL_LIGHT0);
-    Gl.glEnable(GL_COLOR_MATERIAL);
+    View::SetupRenderState();
 }
 
 void TForm1::resizeGL(int, int) {
@@ -330,19 +325,15 @@ bool TForm1::IsOnScreen() const {
 bool TForm1::DrawFrame(bool Advance) {
     bool Advanced = false;
     auto Frame = [this, Advance, &Advanced] {
-        using namespace GlBinding;
-        Gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        LoadFrameCamera();
-
-        if (Advance) {
-            StudyTools->PassStarts();
-            Advanced = LongFrame::RunFramePass(this);
-            StudyTools->PassEnded();
-        } else {
-            LongFrame::RunRedraw(this);
-        }
-
-        DrawCrossAndBox();
+        View::DrawView(ClientWidth(), ClientHeight(), Angles(), [this, Advance, &Advanced] {
+            if (Advance) {
+                StudyTools->PassStarts();
+                Advanced = LongFrame::RunFramePass(this);
+                StudyTools->PassEnded();
+            } else {
+                LongFrame::RunRedraw(this);
+            }
+        });
         StudyTools->DrawOverlays();
     };
     if (!IsOnScreen()) {
@@ -360,53 +351,21 @@ bool TForm1::DrawFrame(bool Advance) {
     return Advanced;
 }
 
-// A white cross at the origin and the outline of the box, closed by its first corner.
-void TForm1::DrawCrossAndBox() {
-    using namespace GlBinding;
-    Gl.glColor3f(1, 1, 1);
-    Gl.glBegin(GL_LINES);
-    Gl.glVertex3f(-0.5f, 0, 0);
-    Gl.glVertex3f(0.5f, 0, 0);
-    Gl.glVertex3f(0, -0.5f, 0);
-    Gl.glVertex3f(0, 0.5f, 0);
-    Gl.glEnd();
-    Gl.glBegin(GL_LINE_STRIP);
-    Gl.glVertex3f(-5, -5, 0);
-    Gl.glVertex3f(-5, 5, 0);
-    Gl.glVertex3f(5, 5, 0);
-    Gl.glVertex3f(5, -5, 0);
-    Gl.glVertex3f(-5, -5, 0);
-    Gl.glEnd();
-}
-
 // What the study tools read from the window: the length of a step and the frame's camera.
 Study::TViewHooks TForm1::StudyHooks() {
     Study::TViewHooks Hooks;
     Hooks.StepInterval = [this] { return Timer1->Interval(); };
     Hooks.WithFrameCamera = [this](const std::function<void()>& Read) {
         WithContext([&] {
-            LoadFrameCamera();
+            View::LoadFrameCamera(ClientWidth(), ClientHeight(), Angles());
             Read();
         });
     };
     return Hooks;
 }
 
-// The viewport, the perspective and the rotations of the frame.
-void TForm1::LoadFrameCamera() {
-    using namespace GlBinding;
-    const int Width = ClientWidth();
-    const int Height = ClientHeight();
-    Gl.glViewport(0, 0, Width, Height);
-    Gl.glMatrixMode(GL_PROJECTION);
-    Gl.glLoadIdentity();
-    Gl.gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 0.01, 200.0);
-    Gl.glMatrixMode(GL_MODELVIEW);
-    Gl.glLoadIdentity();
-    Gl.glTranslatef(0, 0, -13);
-    Gl.glRotatef(static_cast<float>(RotX), 1, 0, 0);
-    Gl.glRotatef(static_cast<float>(RotY), 0, 1, 0);
-    Gl.glRotatef(static_cast<float>(RotZ), 0, 0, 1);
+View::TViewAngles TForm1::Angles() {
+    return {RotX, RotY, RotZ};
 }
 
 void TForm1::paintGL() {}
@@ -459,21 +418,11 @@ void TForm1::Timer2Timer() {
 }
 
 void TForm1::Image1Click() {
-    WithContext([] {
-        using namespace GlBinding;
-        Gl.glEnable(GL_LIGHTING);
-        Gl.glEnable(GL_LIGHT0);
-        Gl.glEnable(GL_COLOR_MATERIAL);
-    });
+    WithContext([] { View::SetLighting(true); });
 }
 
 void TForm1::Image2Click() {
-    WithContext([] {
-        using namespace GlBinding;
-        Gl.glDisable(GL_LIGHTING);
-        Gl.glDisable(GL_LIGHT0);
-        Gl.glDisable(GL_COLOR_MATERIAL);
-    });
+    WithContext([] { View::SetLighting(false); });
 }
 
 // A measurement counts the contacts of its own minute. A click while one runs (or while

@@ -12,6 +12,7 @@
 
 #include "ClickZone.h"
 #include "FrameTimer.h"
+#include "ViewDrawing.h"
 
 // Scene rotation in degrees, written by the control window, read by every frame.
 extern double RotX;
@@ -104,8 +105,8 @@ private:
     bool IsOnScreen() const;
     bool DrawFrame(bool Advance);
     void RenderNewFrame();
-    void LoadFrameCamera();
-    static void DrawCrossAndBox();
+    // The scene's rotation as the control window set it.
+    static View::TViewAngles Angles();
     Study::TViewHooks StudyHooks();
     bool MakeContextCurrent();
     template <typename Draw>

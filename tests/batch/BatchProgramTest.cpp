@@ -13,8 +13,12 @@
 #include <sstream>
 #include <thread>
 
+#include <QColor>
+#include <QImage>
+
 #include "BatchScene.h"
 #include "RunProgram.h"
+#include "VideoFile.h"
 
 namespace {
 
@@ -274,6 +278,163 @@ TEST_F(BatchProgramTest, AProgressBarOnATerminalOnly) {
     EXPECT_NE(Shown.Output.find(" frames/s  "), std::string::npos) << Shown.Output;
     EXPECT_NE(Shown.Output.find(" s left"), std::string::npos) << Shown.Output;
     EXPECT_NE(Shown.Output.find("300 frames, "), std::string::npos) << Shown.Output;
+}
+
+// The image of the last frame takes its name only when the whole run has ended well; a
+// run that fails anywhere, its renderer included, leaves every file as it was.
+TEST_F(BatchProgramTest, AnImageThatCannotBeDrawnOrWrittenLeavesEveryFileAsItWas) {
+    struct TCase {
+        const char* Name;
+        unsigned long FileSizeLimit;
+        TEnvironment Environment;
+        std::string Errors;  // its start
+    };
+    const TCase Cases[] = {
+        {"a full disk", 1024, {}, "Cannot write the image \"old.png\" (File too large)\n"},
+        // EGL finds no driver at all.
+        {"no renderer",
+         0,
+         {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json"}},
+         "Cannot draw without a display: "},
+    };
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    WriteOldFiles();
+    std::ofstream(Folder / "old.png") << "old image\n";
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TRun Failed =
+            RunWithoutDisplay({"--batch", "--frames", "20", "--load", "scene.txt", "--save",
+                               "old.txt", "--image", "old.png"},
+                              Folder.string(), Case.FileSizeLimit, Case.Environment);
+        EXPECT_EQ(Failed.Status, 1);
+        EXPECT_TRUE(Failed.Errors.starts_with(Case.Errors)) << Failed.Errors;
+        EXPECT_EQ(std::count(Failed.Errors.begin(), Failed.Errors.end(), '\n'), 1) << Failed.Errors;
+        EXPECT_EQ(Failed.Output, "");
+        ExpectOldFiles();
+        EXPECT_EQ(ReadFile(Folder / "old.png"), "old image\n");
+        EXPECT_EQ(Entries(),
+                  (std::vector<std::string>{"old.csv", "old.png", "old.txt", "scene.txt"}));
+    }
+}
+
+TEST_F(BatchProgramTest, CtrlCDuringARunThatDrawsWritesNoImageAndNoVideo) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 2500);
+    WriteOldFiles();
+    std::ofstream(Folder / "old.png") << "old image\n";
+    std::ofstream(Folder / "old.mp4") << "old video\n";
+    const TStarted Started =
+        StartWithoutDisplay({"--batch", "--frames", "1000000000", "--load", "scene.txt", "--stats",
+                             "old.csv", "--image", "old.png", "--video", "old.mp4", "--size", "64"},
+                            Folder.string());
+    ASSERT_TRUE(WaitUntilWriting(Started, Folder)) << "the run did not start its frames";
+    kill(Started.Process, SIGINT);
+    const TRun Interrupted = WaitForEnd(Started);
+    EXPECT_EQ(Interrupted.Status, 130);
+    EXPECT_EQ(Interrupted.Errors, "Interrupted; no file was written.\n");
+    EXPECT_EQ(ReadFile(Folder / "old.png"), "old image\n");
+    EXPECT_EQ(ReadFile(Folder / "old.mp4"), "old video\n");
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"old.csv", "old.mp4", "old.png", "old.txt", "scene.txt"}));
+}
+
+// One picture for every K-th frame, at the world's pace of 1000 / (25 K) frames a second;
+// the last one is the frame the image shows.
+TEST_F(BatchProgramTest, AVideoHasAPictureForEveryKthFrameAtTheWorldsRate) {
+    struct TCase {
+        const char* Name;
+        const char* Every;
+        const char* Codec;
+        std::size_t Pictures;
+        int RateNumerator;
+        int RateDenominator;
+    };
+    const TCase Cases[] = {
+        {"run.mp4", "1", "h264", 12, 40, 1},
+        {"run.webm", "3", "vp9", 4, 40, 3},
+        {"six.MP4", "6", "h264", 2, 20, 3},
+    };
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TRun Drawn =
+            Run({"--batch", "--frames", "12", "--load", "scene.txt", "--video", Case.Name,
+                 "--every", Case.Every, "--size", "96", "--image", "last.png"});
+        ASSERT_EQ(Drawn.Status, 0) << Drawn.Errors;
+        const RecordingTest::TDecodedVideo Video =
+            RecordingTest::ReadVideo((Folder / Case.Name).string());
+        ASSERT_EQ(Video.Error, "");
+        EXPECT_EQ(Video.Codec, Case.Codec);
+        EXPECT_EQ(QSize(Video.Width, Video.Height), QSize(96, 96));
+        EXPECT_EQ(Video.Pictures.size(), Case.Pictures);
+        EXPECT_EQ(Video.RateNumerator, Case.RateNumerator);
+        EXPECT_EQ(Video.RateDenominator, Case.RateDenominator);
+        ASSERT_FALSE(Video.Pictures.empty());
+        // The codec's loss is well below the difference the image upside down would make.
+        const QImage Last = QImage(QString::fromStdString((Folder / "last.png").string()))
+                                .convertToFormat(QImage::Format_RGB888);
+        const auto Difference = [&](const QImage& Image) {
+            double Sum = 0;
+            for (int Y = 0; Y < 96; ++Y) {
+                for (int X = 0; X < 96; ++X) {
+                    const RecordingTest::TRgb Shown = Video.At(Video.Pictures.size() - 1, X, Y);
+                    const QColor Drawn = Image.pixelColor(X, Y);
+                    Sum += std::abs(Shown.R - Drawn.red()) + std::abs(Shown.G - Drawn.green()) +
+                           std::abs(Shown.B - Drawn.blue());
+                }
+            }
+            return Sum;
+        };
+        EXPECT_LT(2 * Difference(Last), Difference(Last.mirrored(false, true)));
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"last.png", "run.mp4", "run.webm", "scene.txt",
+                                                   "six.MP4"}));
+}
+
+TEST_F(BatchProgramTest, AVideoThatFillsTheDiskFailsAndLeavesTheOldFile) {
+    WriteCrowdedScene((Folder / "scene.txt").string(), 30);
+    std::ofstream(Folder / "old.webm") << "old video\n";
+    const TRun Full = RunWithoutDisplay({"--batch", "--frames", "200", "--load", "scene.txt",
+                                         "--video", "old.webm", "--size", "200"},
+                                        Folder.string(), 16 * 1024);
+    EXPECT_EQ(Full.Status, 1);
+    EXPECT_TRUE(Full.Errors.starts_with("Cannot write the video \"old.webm\" (")) << Full.Errors;
+    EXPECT_NE(Full.Errors.find("File too large"), std::string::npos) << Full.Errors;
+    EXPECT_EQ(Full.Output, "");
+    EXPECT_EQ(ReadFile(Folder / "old.webm"), "old video\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.webm", "scene.txt"}));
+}
+
+// With no frames the image shows the balls where the file puts them; with frames, where
+// the last frame leaves them: a ball that falls shows lower.
+TEST_F(BatchProgramTest, TheImageShowsTheLastFrameAtTheSizeAskedFor) {
+    std::ofstream(Folder / "scene.txt") << "20 0.3 1 1 0 0 -2 3 0.01 0\n";  // red, at (-2, 3)
+    const auto RedRows = [this](const std::string& Name) {
+        const QImage Image(QString::fromStdString((Folder / Name).string()));
+        std::pair<int, int> Rows{Image.height(), -1};
+        for (int Y = 0; Y < Image.height(); ++Y) {
+            for (int X = 0; X < Image.width(); ++X) {
+                const QColor Colour = Image.pixelColor(X, Y);
+                if (Colour.red() > 100 && Colour.green() < 50) {
+                    Rows = {std::min(Rows.first, Y), std::max(Rows.second, Y)};
+                }
+            }
+        }
+        return std::tuple{Image.size(), Rows};
+    };
+    for (const auto& [Frames, Name] :
+         {std::pair{"0", "still.png"}, std::pair{"40", "fallen.png"}}) {
+        const TRun Drawn = Run({"--batch", "--frames", Frames, "--load", "scene.txt", "--image",
+                                Name, "--size", "200"});
+        ASSERT_EQ(Drawn.Status, 0) << Drawn.Errors;
+    }
+    const auto [StillSize, Still] = RedRows("still.png");
+    const auto [FallenSize, Fallen] = RedRows("fallen.png");
+    EXPECT_EQ(StillSize, QSize(200, 200));
+    EXPECT_EQ(FallenSize, QSize(200, 200));
+    // (-2, 3) is above the middle of the view; 40 frames of gravity take it lower.
+    EXPECT_GE(Still.first, 0);
+    EXPECT_LT(Still.second, 100);
+    EXPECT_GT(Fallen.first, Still.second);
 }
 
 }  // namespace

@@ -177,6 +177,67 @@ TEST(CommandLine, EveryErrorIsOneLineNamingItThenTheUsageAndStatusTwo) {
     EXPECT_EQ(CommandLine::ExitStatus(TMode::Error), 2);
 }
 
+TEST(CommandLine, TheViewOfTheImageIsTheVisualizersUnlessChanged) {
+    const CommandLine::TRequest Plain =
+        Parse(Line({"--batch", "--frames", "3", "--image", "last.png"}));
+    ASSERT_EQ(Plain.Mode, TMode::Batch) << Plain.Text.toStdString();
+    EXPECT_EQ(Plain.Batch.View.Image, "last.png");
+    EXPECT_EQ(Plain.Batch.View.Size, 600);
+    EXPECT_FALSE(Plain.Batch.View.Wire);
+    EXPECT_TRUE(Plain.Batch.View.Lighting);
+
+    const CommandLine::TRequest Changed =
+        Parse(Line({"--batch", "--frames", "3", "--image", "last.png", "--size", "16384", "--wire",
+                    "--no-lighting"}));
+    ASSERT_EQ(Changed.Mode, TMode::Batch) << Changed.Text.toStdString();
+    EXPECT_EQ(Changed.Batch.View.Size, 16384);
+    EXPECT_TRUE(Changed.Batch.View.Wire);
+    EXPECT_FALSE(Changed.Batch.View.Lighting);
+
+    EXPECT_FALSE(Parse(Line({"--batch", "--frames", "3"})).Batch.View.Draws());
+
+    const CommandLine::TRequest Video =
+        Parse(Line({"--batch", "--frames", "30", "--video", "run.WEBM", "--every", "3"}));
+    ASSERT_EQ(Video.Mode, TMode::Batch) << Video.Text.toStdString();
+    EXPECT_EQ(Video.Batch.View.Video, "run.WEBM");
+    EXPECT_EQ(Video.Batch.View.Every, 3);
+    EXPECT_EQ(Video.Batch.View.Size, 600);
+    EXPECT_FALSE(Video.Batch.View.Image);
+}
+
+TEST(CommandLine, TheViewsSettingsNeedAnImageAndTheBatch) {
+    const TErrorCase Cases[] = {
+        {{"--batch", "--frames", "1", "--size", "300"}, "--size needs --image or --video"},
+        {{"--batch", "--frames", "1", "--wire"}, "--wire needs --image or --video"},
+        {{"--batch", "--frames", "1", "--no-lighting"}, "--no-lighting needs --image or --video"},
+        {{"--batch", "--frames", "9", "--image", "a.png", "--every", "3"}, "--every needs --video"},
+        {{"--video", "a.mp4"}, "--video needs --batch"},
+        {{"--batch", "--frames", "9", "--video", "a.avi"},
+         "--video: 'a.avi' ends neither in .mp4 nor in .webm"},
+        {{"--batch", "--frames", "9", "--video", "a.mp4", "--every", "0"},
+         "--every: '0' is not a whole number from 1 to 1000000"},
+        {{"--batch", "--frames", "2", "--video", "a.webm", "--every", "3"},
+         "--video: no frame to write (--frames 2 is less than --every 3)"},
+        {{"--batch", "--frames", "0", "--video", "a.mp4"},
+         "--video: no frame to write (--frames 0 is less than --every 1)"},
+        {{"--image", "a.png"}, "--image needs --batch"},
+        {{"--size", "300"}, "--size needs --batch"},
+        {{"--batch", "--frames", "1", "--image", "a.png", "--size", "0"},
+         "--size: '0' is not a number of pixels from 1 to 16384"},
+        {{"--batch", "--frames", "1", "--image", "a.png", "--size", "16385"},
+         "--size: '16385' is not a number of pixels from 1 to 16384"},
+        {{"--batch", "--frames", "1", "--image", "a.png", "--size", "2.5"},
+         "--size: '2.5' is not a number of pixels from 1 to 16384"},
+    };
+    for (const TErrorCase& Case : Cases) {
+        const CommandLine::TRequest Request = Parse(Line(Case.Arguments));
+        EXPECT_EQ(Request.Mode, TMode::Error) << Case.Message;
+        EXPECT_TRUE(Request.Text.startsWith(QStringLiteral("ballbox: ") +
+                                            QString::fromUtf8(Case.Message) + "\nUsage: "))
+            << Request.Text.toStdString();
+    }
+}
+
 TEST(CommandLine, RealsTakeThePointFormOnlyAndKeepTheirSign) {
     const std::pair<const char*, double> Good[] = {{"9.81", 9.81}, {"-0", -0.0},   {"5.", 5},
                                                    {".5", 0.5},    {"1E-2", 0.01}, {"+3", 3}};

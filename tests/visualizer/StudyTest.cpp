@@ -304,8 +304,9 @@ TEST_F(Studying, FiveHundredFramesWithEveryToolOnGiveTheSameWorldAsWithNone) {
     Press(Qt::Key_H);
     Press(Qt::Key_V);
     Press(Qt::Key_T);
-    // A frame above that turned long holds the keys until the event loop delivers them.
-    ASSERT_TRUE(WaitFor(
+    // On a busy machine the last frame may have run long: the keys are then held and
+    // delivered from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor(
         [] { return Tools().HeadsUpShown() && Tools().ArrowsShown() && Tools().TrailsShown(); }));
     for (int Frame = 0; Frame < 500; ++Frame) {
         Form1->Render();
