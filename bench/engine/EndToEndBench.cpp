@@ -8,23 +8,15 @@
 // call redirected to WrappedFramePass below (--wrap), which runs the chosen pass.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QTimer>
-
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
-#include "Application.h"
 #include "BallEngine.h"
+#include "BenchWindow.h"
 #include "GlBinding.h"
 #include "LiteralPass.h"
-#include "Shell.h"
 #include "SphereArrays.h"
 #include "Unit1.h"
 #include "Worlds.h"
@@ -128,12 +120,6 @@ void TimeTheBallDrawing() {
     Gl.gluSphere = TimedSphere;
 }
 
-void RunEventLoop(int Milliseconds) {
-    QEventLoop Loop;
-    QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
-    Loop.exec();
-}
-
 void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int Balls = 300) {
     for (auto _ : State) {
         ChosenPass = Pass;
@@ -143,13 +129,13 @@ void Frames(benchmark::State& State, TPass Pass, bool VertexArrays = true, int B
         int Ticks = 0;
         const QMetaObject::Connection Counting =
             QObject::connect(Form1->Timer1, &TTimer::OnTimer, [&Ticks] { ++Ticks; });
-        RunEventLoop(WarmUpMs);
+        BenchWindow::RunEventLoop(WarmUpMs);
         Ticks = 0;
         FramePassSeconds = 0;
         DrawingSeconds = 0;
         DrawingCpuSeconds = 0;
         const auto Start = std::chrono::steady_clock::now();
-        RunEventLoop(MeasuredMs);
+        BenchWindow::RunEventLoop(MeasuredMs);
         const double Seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         QObject::disconnect(Counting);
@@ -194,42 +180,12 @@ BENCHMARK(BM_SpheresFromArrays)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-std::string RendererName() {
-    Form1->makeCurrent();
-    QOpenGLContext* Context = QOpenGLContext::currentContext();
-    if (Context == nullptr) {
-        return "none";
-    }
-    const auto* Name =
-        reinterpret_cast<const char*>(Context->functions()->glGetString(GL_RENDERER));
-    return Name != nullptr ? Name : "unknown";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    Shell::FixFloatingPointEnvironment();
-    Shell::TApplication Application(argc, argv);
-    Shell::Initialize();
-    Form1 = new TForm1();
-    Form1->show();
-    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!Form1->HasContext()) {
-        if (std::chrono::steady_clock::now() > GiveUp) {
-            std::fprintf(stderr, "The visualizer window got no GL context.\n");
-            return 1;
-        }
-        RunEventLoop(50);
-    }
-    benchmark::AddCustomContext("renderer", RendererName());
-    TimeTheBallDrawing();
-    benchmark::AddCustomContext(
-        "window", std::to_string(Form1->width()) + " x " + std::to_string(Form1->height()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BallEngine::ClearBalls();
-    delete Form1;
-    Form1 = nullptr;
-    return 0;
+    return BenchWindow::Main(argc, argv, [] {
+        TimeTheBallDrawing();
+        benchmark::AddCustomContext(
+            "window", std::to_string(Form1->width()) + " x " + std::to_string(Form1->height()));
+    });
 }

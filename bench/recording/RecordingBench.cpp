@@ -7,17 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
-#include "Application.h"
 #include "BallEngine.h"
-#include "Shell.h"
+#include "BenchWindow.h"
 #include "Unit1.h"
 #include "ViewRecording.h"
 #include "Worlds.h"
@@ -28,11 +24,7 @@ constexpr int WarmUpMs = 1000;
 constexpr int TurnMs = 1500;
 constexpr int Turns = 4;  // of each kind
 
-void RunEventLoop(int Milliseconds) {
-    QEventLoop Loop;
-    QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
-    Loop.exec();
-}
+using BenchWindow::RunEventLoop;
 
 // Frames a second over one turn.
 double FramesPerSecond(int Milliseconds) {
@@ -86,26 +78,8 @@ BENCHMARK(BM_RecordingWebm)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-    Shell::FixFloatingPointEnvironment();
-    Shell::TApplication Application(argc, argv);
-    Shell::Initialize();
-    Form1 = new TForm1();
-    Form1->show();
-    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!Form1->HasContext()) {
-        if (std::chrono::steady_clock::now() > GiveUp) {
-            std::fprintf(stderr, "The visualizer window got no GL context.\n");
-            return 1;
-        }
-        RunEventLoop(50);
-    }
-    benchmark::AddCustomContext(
-        "window", std::to_string(Form1->width()) + " x " + std::to_string(Form1->height()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BallEngine::ClearBalls();
-    delete Form1;
-    Form1 = nullptr;
-    return 0;
+    return BenchWindow::Main(argc, argv, [] {
+        benchmark::AddCustomContext(
+            "window", std::to_string(Form1->width()) + " x " + std::to_string(Form1->height()));
+    });
 }

@@ -60,6 +60,18 @@ const TView Views[] = {
     {"rotated-flat", false, false, 170, 80, -30},
 };
 
+// The control window's default ball, many of them: spheres a few pixels across, whose
+// triangles are smaller than a pixel.
+std::vector<TBall> SmallBalls() {
+    std::vector<TBall> List;
+    for (int Row = 0; Row < 10; ++Row) {
+        for (int Column = 0; Column < 10; ++Column) {
+            List.push_back({-4.3 + 0.95 * Column + 0.01 * Row, -4.3 + 0.95 * Row, 0.1, 20});
+        }
+    }
+    return List;
+}
+
 void AddBalls(const std::vector<TBall>& List) {
     double Hue = 0;
     for (const TBall& Ball : List) {
@@ -103,7 +115,7 @@ protected:
     }
 
     // One frame drawn by GLU and one from the arrays; the arrays must have been used.
-    void ExpectTheSameFrame(const TView& View, const char* Scene) {
+    void ExpectTheSameFrame(const TView& View, const char* Scene, int LeastLit = 2000) {
         SCOPED_TRACE(View.Name);
         BallEngine::WireMode = View.Wire;
         RotX = View.RotX;
@@ -122,7 +134,7 @@ protected:
         EXPECT_GT(SphereArrays::BytesKept(), 0u) << "no sphere came from the arrays";
 
         ASSERT_EQ(ByGlu.size(), FromArrays.size());
-        EXPECT_GT(LitPixels(ByGlu), 2000);
+        EXPECT_GT(LitPixels(ByGlu), LeastLit);
         EXPECT_TRUE(ByGlu == FromArrays) << DifferentPixels(ByGlu, FromArrays) << " pixels differ";
     }
 };
@@ -141,5 +153,13 @@ TEST_F(SpherePixels, OddRadiiLookTheSameFromTheArrays) {
     Form1->SetPaused(true);
     for (const TView& View : {Views[0], Views[2], Views[4]}) {
         ExpectTheSameFrame(View, "odd-radii");
+    }
+}
+
+TEST_F(SpherePixels, ManySmallBallsLookTheSameFromTheArrays) {
+    AddBalls(SmallBalls());
+    Form1->SetPaused(true);
+    for (const TView& View : {Views[0], Views[1], Views[2], Views[4], Views[6]}) {
+        ExpectTheSameFrame(View, "small-balls", 1000);
     }
 }
