@@ -36,21 +36,24 @@ bool IsBlank(char Byte) {
     return Byte == ' ' || Byte == '\t';
 }
 
-// The words of a line, split at blanks and tabs.
+// The next word of Line from At on, words being split at blanks and tabs; empty at the end.
+std::string_view NextWord(std::string_view Line, std::size_t& At) {
+    while (At < Line.size() && IsBlank(Line[At])) {
+        ++At;
+    }
+    const std::size_t Start = At;
+    while (At < Line.size() && !IsBlank(Line[At])) {
+        ++At;
+    }
+    return Line.substr(Start, At - Start);
+}
+
+// The words of a line.
 std::vector<std::string_view> Words(std::string_view Line) {
     std::vector<std::string_view> Found;
     std::size_t At = 0;
-    while (At < Line.size()) {
-        while (At < Line.size() && IsBlank(Line[At])) {
-            ++At;
-        }
-        const std::size_t Start = At;
-        while (At < Line.size() && !IsBlank(Line[At])) {
-            ++At;
-        }
-        if (At > Start) {
-            Found.push_back(Line.substr(Start, At - Start));
-        }
+    for (std::string_view Word = NextWord(Line, At); !Word.empty(); Word = NextWord(Line, At)) {
+        Found.push_back(Word);
     }
     return Found;
 }
@@ -59,17 +62,12 @@ std::vector<std::string_view> Words(std::string_view Line) {
 std::size_t SplitBallLine(std::string_view Line, std::string_view (&Found)[BallValues + 1]) {
     std::size_t Count = 0;
     std::size_t At = 0;
-    while (At < Line.size() && Count <= BallValues) {
-        while (At < Line.size() && IsBlank(Line[At])) {
-            ++At;
+    while (Count <= BallValues) {
+        const std::string_view Word = NextWord(Line, At);
+        if (Word.empty()) {
+            break;
         }
-        const std::size_t Start = At;
-        while (At < Line.size() && !IsBlank(Line[At])) {
-            ++At;
-        }
-        if (At > Start) {
-            Found[Count++] = Line.substr(Start, At - Start);
-        }
+        Found[Count++] = Word;
     }
     return Count;
 }

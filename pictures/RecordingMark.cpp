@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include "HeadsUp.h"
+
 namespace Pictures {
 
 namespace {
@@ -88,10 +90,7 @@ bool TRecordingMark::eventFilter(QObject*, QEvent* Event) {
 
 void TRecordingMark::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setPen(Qt::NoPen);
-    Painter.setBrush(QColor(20, 24, 32, 180));
-    Painter.drawRoundedRect(rect(), 5, 5);
+    Study::PaintPanel(Painter, rect());
     const int Line = fontMetrics().height();
     const int Dot = Line / 2;
     Painter.setBrush(Red);

@@ -92,6 +92,13 @@ QStringList THeadsUp::Rows() const {
     return Rows;
 }
 
+void PaintPanel(QPainter& Painter, const QRect& Area) {
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(QColor(20, 24, 32, 180));
+    Painter.drawRoundedRect(Area, 5, 5);
+}
+
 bool THeadsUp::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == parentWidget() && Event->type() == QEvent::Resize) {
         FitToView();
@@ -101,10 +108,7 @@ bool THeadsUp::eventFilter(QObject* Watched, QEvent* Event) {
 
 void THeadsUp::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setPen(Qt::NoPen);
-    Painter.setBrush(QColor(20, 24, 32, 180));
-    Painter.drawRoundedRect(rect(), 5, 5);
+    PaintPanel(Painter, rect());
     Painter.setPen(QColor(230, 232, 236));
     const int Line = fontMetrics().height();
     const QStringList Texts = Rows();

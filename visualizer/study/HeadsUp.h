@@ -3,12 +3,17 @@
 // left as it is; mouse events pass through it to the click zones and the balls.
 #pragma once
 
+#include <QPainter>
 #include <QStringList>
 #include <QWidget>
 
 #include "FrameStats.h"
 
 namespace Study {
+
+// The translucent rounded panel the read-out and the marks over the view are drawn on;
+// leaves the painter antialiased, with no pen.
+void PaintPanel(QPainter& Painter, const QRect& Area);
 
 class THeadsUp : public QWidget {
     Q_OBJECT
