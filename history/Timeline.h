@@ -121,7 +121,9 @@ private:
 
     std::size_t BudgetBytes;
     std::size_t ElsewhereBytes = 0;
-    std::chrono::nanoseconds Spacing{std::chrono::milliseconds(40)};
+    // 30 ms of passes: a step back replays at most that much, and with the copy put back
+    // and the replay's own work it stays within 50 ms.
+    std::chrono::nanoseconds Spacing{std::chrono::milliseconds(30)};
     std::deque<TKeyframe> Keyframes;  // oldest first, one at a frame at most
     std::size_t KeptBytes = 0;
     std::int64_t Current = 0;
