@@ -1,7 +1,6 @@
 #include "RecordingMark.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QPainter>
 
 #include "HeadsUp.h"
@@ -30,12 +29,8 @@ QString ElapsedText(qint64 Milliseconds) {
 
 TRecordingMark::TRecordingMark(QWidget* View, const QWidget* ReadOut)
     : QWidget(View), ReadOut(ReadOut) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
-    QFont Font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    Font.setPointSize(9);
+    Study::SetUpOverlay(*this);
+    QFont Font = font();
     Font.setBold(true);
     setFont(Font);
     View->installEventFilter(this);

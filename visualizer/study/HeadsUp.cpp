@@ -47,14 +47,18 @@ QList<QStringList> ItemsFor(const TFrameStats& Stats, bool Paused) {
 
 }  // namespace
 
-THeadsUp::THeadsUp(QWidget* View) : QWidget(View) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
+void SetUpOverlay(QWidget& Overlay) {
+    Overlay.setAttribute(Qt::WA_TransparentForMouseEvents);
+    Overlay.setAttribute(Qt::WA_NoSystemBackground);
+    Overlay.setAttribute(Qt::WA_TranslucentBackground);
+    Overlay.setFocusPolicy(Qt::NoFocus);
     QFont Font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     Font.setPointSize(9);
-    setFont(Font);
+    Overlay.setFont(Font);
+}
+
+THeadsUp::THeadsUp(QWidget* View) : QWidget(View) {
+    SetUpOverlay(*this);
     View->installEventFilter(this);
     FitToView();
     hide();

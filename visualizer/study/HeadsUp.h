@@ -14,6 +14,9 @@ namespace Study {
 // The translucent rounded panel the read-out and the marks over the view are drawn on;
 // leaves the painter antialiased, with no pen.
 void PaintPanel(QPainter& Painter, const QRect& Area);
+// Makes Overlay a see-through widget over the view that takes no mouse and no focus,
+// written in the read-out's small fixed font.
+void SetUpOverlay(QWidget& Overlay);
 
 class THeadsUp : public QWidget {
     Q_OBJECT
