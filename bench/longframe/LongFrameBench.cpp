@@ -20,6 +20,7 @@
 #include "Application.h"
 #include "BallEngine.h"
 #include "LongFrame.h"
+#include "PostedClick.h"
 #include "Shell.h"
 #include "Snapshot.h"
 #include "StudyTools.h"
@@ -44,18 +45,6 @@ void MakePile(int Count) {
 void WaitForTheHeldInput() {
     while (LongFrame::InputWaiting()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-void PostClick(QWidget* Target) {
-    const QPointF Local = QRectF(Target->rect()).center();
-    const QPointF Global = Target->mapToGlobal(Local);
-    for (const QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(
-            Target,
-            new QMouseEvent(Type, Local, Global, Qt::LeftButton,
-                            Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                            Qt::NoModifier));
     }
 }
 

@@ -30,6 +30,7 @@
 #include "GlBinding.h"
 #include "HeadsUp.h"
 #include "LongFrame.h"
+#include "PostedClick.h"
 #include "PostedEvents.h"
 #include "Shell.h"
 #include "Snapshot.h"
@@ -89,18 +90,6 @@ void PostKey(QWidget* Target, Qt::Key Key) {
                              : QString();
     for (const QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QCoreApplication::postEvent(Target, new QKeyEvent(Type, Key, Qt::NoModifier, Text));
-    }
-}
-
-void PostClick(QWidget* Target) {
-    const QPointF Local = QRectF(Target->rect()).center();
-    const QPointF Global = Target->mapToGlobal(Local);
-    for (const QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(
-            Target,
-            new QMouseEvent(Type, Local, Global, Qt::LeftButton,
-                            Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                            Qt::NoModifier));
     }
 }
 
