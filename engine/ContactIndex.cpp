@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <new>
 
 #include "Collisions.h"
+#include "ContactTest.h"
 #include "FrameHook.h"
 
 namespace BallEngine {
@@ -25,16 +27,12 @@ constexpr double CellMargin = 1e-6;
 // kept when a ball can take this many nudges before it leaves its skin.
 constexpr double DriftShare = 0.45;
 constexpr double NudgesPerSkin = 4;
+// A row of cells with at most this many members has them tested one by one.
+constexpr std::int32_t FewInRow = 1;
 
 std::size_t MemoryBound = std::size_t{1} << 30;
 // What every index holds together: the bound is the process's, not one index's.
 std::size_t HeldByAll = 0;
-
-// The contact test itself, for a pair whose distance is at the border of the sum of its
-// radii: kept out of line, so that the quick test around it is inlined into the scans.
-[[gnu::noinline]] bool TouchAtBorder(double Sum, double Squared) {
-    return Sum >= std::sqrt(Squared);
-}
 
 bool SameBits(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
@@ -91,6 +89,7 @@ void TContactIndex::Rebuild() {
         Balls.push_back(Ball);
     }
     const std::int32_t Total = Count();
+    EmptyCells();
     Entries.resize(Total);
     for (std::int32_t Position = 0; Position < Total; ++Position) {
         TakeDisc(Position);
@@ -168,16 +167,52 @@ void TContactIndex::Rebuild() {
     }
 }
 
+const TContactIndex::TCell& TContactIndex::EmptyCell() {
+    // Kept in static storage, which keeps the cell's alignment wherever the stack is.
+    static TCell Empty{};
+    static const bool Filled = [] {
+        for (TPair& Pair : Empty.Pairs) {
+            std::fill(std::begin(Pair.X), std::end(Pair.X),
+                      std::numeric_limits<double>::quiet_NaN());
+        }
+        std::fill(std::begin(Empty.Position), std::end(Empty.Position), Inert);
+        return true;
+    }();
+    static_cast<void>(Filled);
+    return Empty;
+}
+
+void TContactIndex::EmptyCells() {
+    // Only the cells that the entries name hold members: emptying those is cheaper than
+    // laying a grid of mostly empty cells anew.
+    if (!CellsKnown) {
+        return;
+    }
+    const TCell& Empty = EmptyCell();
+    for (const TEntry& Entry : Entries) {
+        if (Entry.Home >= 0) {
+            Cells[Entry.Home] = Empty;
+            CellCounts[Entry.Home] = 0;
+            Spill[Entry.Home].clear();
+        }
+    }
+    CellsEmptied = true;
+}
+
 void TContactIndex::LayGrid() {
     // An empty grid of the chosen size, each ball's home and anchor where it is now.
     const std::int32_t Total = Count();
     const std::size_t CellTotal = static_cast<std::size_t>(Side) * Side;
-    Cells.resize(CellTotal);
-    CellCounts.assign(CellTotal, 0);
-    Spill.resize(CellTotal);
-    for (std::vector<TMember>& Members : Spill) {
-        Members.clear();
+    if (!CellsEmptied || Cells.size() != CellTotal) {
+        Cells.assign(CellTotal, EmptyCell());
+        CellCounts.assign(CellTotal, 0);
+        Spill.resize(CellTotal);
+        for (std::vector<TMember>& Members : Spill) {
+            Members.clear();
+        }
     }
+    CellsEmptied = false;
+    CellsKnown = true;
     LargeBalls.clear();
     TouchingOlder.Reset(Balls.size());
     Anchors.resize(Total);
@@ -251,6 +286,7 @@ void TContactIndex::StartCounting() {
     std::vector<std::vector<std::int32_t>>().swap(Touching);
     std::vector<std::vector<std::int32_t>>().swap(Near);
     ListBytes = 0;
+    EmptyCells();
     ChooseGrid();
     LayGrid();
     PlaceAll();
@@ -365,7 +401,7 @@ void TContactIndex::ChooseGrid() {
     CellsPerUnit = Side / (2 * GridHalfWidth);
 }
 
-std::int32_t TContactIndex::CellFor(double X, double Y) const {
+inline std::int32_t TContactIndex::CellFor(double X, double Y) const {
     auto Column = [this](double Value) {
         const double Scaled = (Value - GridOrigin) * CellsPerUnit;
         if (!(Scaled >= 0)) {
@@ -379,7 +415,7 @@ std::int32_t TContactIndex::CellFor(double X, double Y) const {
     return Column(Y) * Side + Column(X);
 }
 
-std::int32_t TContactIndex::HomeOf(const TDisc& Ball) const {
+inline std::int32_t TContactIndex::HomeOf(const TDisc& Ball) const {
     // A coordinate that is not a number makes every distance NaN; a radius that is not a
     // number or is minus infinity makes every sum of radii fail the test.
     if (std::isnan(Ball.X) || std::isnan(Ball.Y) ||
@@ -392,42 +428,71 @@ std::int32_t TContactIndex::HomeOf(const TDisc& Ball) const {
     return CellFor(Ball.X, Ball.Y);
 }
 
-void TContactIndex::TakeDisc(std::int32_t Position) {
+inline void TContactIndex::TakeDisc(std::int32_t Position) {
     const TBall& Ball = *Balls[Position];
     Entries[Position].Disc = {Ball.X, Ball.Y, Ball.Radius};
 }
 
-TContactIndex::TMember& TContactIndex::MemberAt(std::int32_t Cell, std::int32_t Slot) {
-    return Slot < InCell ? Cells[Cell].Members[Slot] : Spill[Cell][Slot - InCell];
+inline TContactIndex::TMember TContactIndex::MemberAt(std::int32_t Cell, std::int32_t Slot) const {
+    if (Slot >= InCell) {
+        return Spill[Cell][Slot - InCell];
+    }
+    const TCell& Members = Cells[Cell];
+    const TPair& Pair = Members.Pairs[Slot / 2];
+    const std::int32_t Half = Slot % 2;
+    return {{Pair.X[Half], Pair.Y[Half], Pair.Radius[Half]}, Members.Position[Slot]};
 }
 
-void TContactIndex::Place(std::int32_t Position) {
+inline void TContactIndex::PutMember(std::int32_t Cell, std::int32_t Slot, const TMember& Member) {
+    if (Slot >= InCell) {
+        Spill[Cell][Slot - InCell] = Member;
+        return;
+    }
+    TCell& Members = Cells[Cell];
+    TPair& Pair = Members.Pairs[Slot / 2];
+    const std::int32_t Half = Slot % 2;
+    Pair.X[Half] = Member.Disc.X;
+    Pair.Y[Half] = Member.Disc.Y;
+    Pair.Radius[Half] = Member.Disc.Radius;
+    Members.Position[Slot] = Member.Position;
+}
+
+// A place in the grid left without a ball; one in the cell's list is popped instead.
+inline void TContactIndex::ClearPlace(std::int32_t Cell, std::int32_t Slot) {
+    if (Slot >= InCell) {
+        Spill[Cell].pop_back();
+        return;
+    }
+    TCell& Members = Cells[Cell];
+    Members.Pairs[Slot / 2].X[Slot % 2] = std::numeric_limits<double>::quiet_NaN();
+    Members.Position[Slot] = Inert;
+}
+
+inline void TContactIndex::Place(std::int32_t Position) {
     TEntry& Entry = Entries[Position];
     if (Entry.Home >= 0) {
         std::int32_t& Number = CellCounts[Entry.Home];
         Entry.Slot = Number++;
-        if (Entry.Slot < InCell) {
-            Cells[Entry.Home].Members[Entry.Slot] = AnchorMember(Position);
-        } else {
-            Spill[Entry.Home].push_back(AnchorMember(Position));
+        if (Entry.Slot >= InCell) {
+            Spill[Entry.Home].emplace_back();
         }
+        PutMember(Entry.Home, Entry.Slot, AnchorMember(Position));
     } else if (Entry.Home == Large) {
         Entry.Slot = static_cast<std::int32_t>(LargeBalls.size());
         LargeBalls.push_back(Position);
     }
 }
 
-void TContactIndex::Unplace(std::int32_t Position) {
+inline void TContactIndex::Unplace(std::int32_t Position) {
     // The last member of the cell (or the last large ball) takes the freed slot.
     const TEntry& Entry = Entries[Position];
     if (Entry.Home >= 0) {
         std::int32_t& Number = CellCounts[Entry.Home];
         const TMember Last = MemberAt(Entry.Home, Number - 1);
-        MemberAt(Entry.Home, Entry.Slot) = Last;
+        PutMember(Entry.Home, Entry.Slot, Last);
         Entries[Last.Position].Slot = Entry.Slot;
-        if (--Number >= InCell) {
-            Spill[Entry.Home].pop_back();
-        }
+        --Number;
+        ClearPlace(Entry.Home, Number);
     } else if (Entry.Home == Large) {
         const std::int32_t Last = LargeBalls.back();
         LargeBalls[Entry.Slot] = Last;
@@ -436,7 +501,7 @@ void TContactIndex::Unplace(std::int32_t Position) {
     }
 }
 
-TContactIndex::TMember TContactIndex::AnchorMember(std::int32_t Position) const {
+inline TContactIndex::TMember TContactIndex::AnchorMember(std::int32_t Position) const {
     const TAnchor& Anchor = Anchors[Position];
     return {{Anchor.X, Anchor.Y, Entries[Position].Disc.Radius}, Position};
 }
@@ -471,7 +536,7 @@ void TContactIndex::Refresh(std::int32_t Position) {
     }
 }
 
-void TContactIndex::Follow(std::int32_t Position, std::int32_t Home) {
+inline void TContactIndex::Follow(std::int32_t Position, std::int32_t Home) {
     // Without near lists, the ball's place in the grid holds its centre as it is now.
     TEntry& Entry = Entries[Position];
     Anchors[Position] = {Entry.Disc.X, Entry.Disc.Y};
@@ -480,7 +545,7 @@ void TContactIndex::Follow(std::int32_t Position, std::int32_t Home) {
         Entry.Home = Home;
         Place(Position);
     } else if (Home >= 0) {
-        MemberAt(Home, Entry.Slot).Disc = Entry.Disc;
+        PutMember(Home, Entry.Slot, {Entry.Disc, Position});
     }
 }
 
@@ -495,43 +560,60 @@ void TContactIndex::Anchor(std::int32_t Position, std::int32_t Home) {
     WriteNear(Position);
 }
 
-// The contact test of the collision pass, on the discs: the same operations on the
-// same bits give the same answer. It does not depend on which ball is A: the
-// differences only change sign, and their squares and the sum of the radii stay the same.
-//
-// The square root is taken only near the border. The test asks whether the rounded root
-// of the squared distance Q is at most the sum S; when Q is below S * S by far more than
-// the rounding of the square, the root is below S, and when it is above by as much, the
-// root is above S by more than half a unit in the last place. For S not a number,
-// negative, or so large or small that S * S would leave the normal range, every pair
-// takes the square root.
+// The contact test of the collision pass, on the discs (ContactTest.h).
 inline bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
-    const double DeltaX = B.X - A.X;
-    const double DeltaY = B.Y - A.Y;
-    const double Squared = DeltaX * DeltaX + DeltaY * DeltaY;
-    const double Sum = A.Radius + B.Radius;
-    constexpr double Small = 0x1p-400;
-    constexpr double LargeSum = 0x1p400;
-    const double SumSquared = Sum * Sum;
-    // Computed without branches: whether a pair touches is hard to foresee, while the
-    // border and the unusual sums are rare.
-    const int Normal = static_cast<int>(Sum >= Small) & static_cast<int>(Sum <= LargeSum);
-    const int Inside = static_cast<int>(Squared <= SumSquared * (1 - 0x1p-40));
-    const int Outside = static_cast<int>(!(Squared <= SumSquared * (1 + 0x1p-40)));
-    if ((Normal & (Inside | Outside)) != 0) [[likely]] {
-        return Inside != 0;
-    }
-    return TouchAtBorder(Sum, Squared);
+    return ContactTest::Touch(A.X, A.Y, A.Radius, B.X, B.Y, B.Radius);
 }
 
-inline std::int32_t* TContactIndex::TestMembers(const TDisc& Disc, const TMember* Members,
-                                                std::int32_t Number, std::int32_t Position,
-                                                std::int32_t* Out) const {
-    // Every member is tested and written; only those touching are kept. No branch
-    // depends on the outcome, which is hard to foresee.
-    for (const TMember* Member = Members; Member != Members + Number; ++Member) {
-        *Out = Member->Position;
-        Out += static_cast<int>(Touch(Disc, Member->Disc) & (Member->Position != Position));
+inline std::int32_t* TContactIndex::TestCell(const TDisc& Disc, std::int32_t Cell,
+                                             std::int32_t Position, std::int32_t* Out) const {
+    // Every place of the cell is tested and written, those without a ball too; only the
+    // members touching are kept. No branch depends on the outcome, which is hard to
+    // foresee.
+    const TCell& Members = Cells[Cell];
+    unsigned Touching = 0;
+    for (std::int32_t First = 0; First < InCell; First += 2) {
+        const TPair& Pair = Members.Pairs[First / 2];
+        Touching |=
+            ContactTest::TouchingPair(Disc.X, Disc.Y, Disc.Radius, Pair.X, Pair.Y, Pair.Radius)
+            << First;
+    }
+    for (std::int32_t Slot = 0; Slot < InCell; ++Slot) {
+        const std::int32_t Other = Members.Position[Slot];
+        *Out = Other;
+        Out += static_cast<int>((Touching >> Slot & 1) != 0) & static_cast<int>(Other != Position);
+    }
+    if (CellCounts[Cell] > InCell) [[unlikely]] {
+        for (const TMember& Member : Spill[Cell]) {
+            *Out = Member.Position;
+            Out += static_cast<int>(Touch(Disc, Member.Disc) & (Member.Position != Position));
+        }
+    }
+    return Out;
+}
+
+std::int32_t* TContactIndex::TestRow(const TDisc& Disc, std::int32_t First, std::int32_t Last,
+                                     std::int32_t Position, std::int32_t* Out) const {
+    // Where the balls are few, most rows hold none or one and their members are tested
+    // one by one; a row holding more has every place of its cells tested.
+    std::int32_t Members = 0;
+    for (std::int32_t Cell = First; Cell <= Last; ++Cell) {
+        Members += CellCounts[Cell];
+    }
+    if (Members > FewInRow) {
+        for (std::int32_t Cell = First; Cell <= Last; ++Cell) {
+            Out = TestCell(Disc, Cell, Position, Out);
+        }
+        return Out;
+    }
+    for (std::int32_t Cell = First; Members > 0; ++Cell) {
+        const std::int32_t Number = CellCounts[Cell];
+        for (std::int32_t Slot = 0; Slot < Number; ++Slot) {
+            const TMember Other = MemberAt(Cell, Slot);
+            *Out = Other.Position;
+            Out += static_cast<int>(Touch(Disc, Other.Disc) & (Other.Position != Position));
+        }
+        Members -= Number;
     }
     return Out;
 }
@@ -545,34 +627,28 @@ bool TContactIndex::AreNear(const TDisc& A, const TDisc& B, double Skin) {
     return !(std::fabs(B.X - A.X) > Bound) & !(std::fabs(B.Y - A.Y) > Bound);
 }
 
-std::int32_t* TContactIndex::NearMembers(const TMember& Anchor, const TMember* Members,
-                                         std::int32_t Number, std::int32_t* Out) const {
-    for (const TMember* Member = Members; Member != Members + Number; ++Member) {
-        *Out = Member->Position;
-        Out += static_cast<int>(AreNear(Anchor.Disc, Member->Disc, Skin) &
-                                (Member->Position != Anchor.Position));
+std::int32_t* TContactIndex::NearCell(const TMember& Anchor, std::int32_t Cell,
+                                      std::int32_t* Out) const {
+    const std::int32_t Number = CellCounts[Cell];
+    for (std::int32_t Slot = 0; Slot < Number; ++Slot) {
+        const TMember Member = MemberAt(Cell, Slot);
+        *Out = Member.Position;
+        Out += static_cast<int>(AreNear(Anchor.Disc, Member.Disc, Skin) &
+                                (Member.Position != Anchor.Position));
     }
     return Out;
 }
 
 template <typename TScan>
 std::int32_t* TContactIndex::ScanAround(std::int32_t Cell, std::int32_t* Out, TScan&& Scan) const {
-    // The cell and the cells around it, each with its members in the grid, then the
-    // others in its list.
+    // The cell and the cells around it, a row of them at a time.
     const std::int32_t Row = Cell / Side;
     const std::int32_t Column = Cell % Side;
     const std::int32_t FirstColumn = std::max(Column - 1, 0);
     const std::int32_t LastColumn = std::min(Column + 1, Side - 1);
     for (std::int32_t CellRow = std::max(Row - 1, 0); CellRow <= std::min(Row + 1, Side - 1);
          ++CellRow) {
-        for (std::int32_t Other = CellRow * Side + FirstColumn;
-             Other <= CellRow * Side + LastColumn; ++Other) {
-            const std::int32_t Number = CellCounts[Other];
-            Out = Scan(Cells[Other].Members, std::min(Number, InCell), Out);
-            if (Number > InCell) {
-                Out = Scan(Spill[Other].data(), Number - InCell, Out);
-            }
-        }
+        Out = Scan(CellRow * Side + FirstColumn, CellRow * Side + LastColumn, Out);
     }
     return Out;
 }
@@ -587,8 +663,11 @@ void TContactIndex::FindNear(std::int32_t Position) {
     const TMember Self = AnchorMember(Position);
     std::int32_t* const Start = Found.data();
     std::int32_t* Out = Start;
-    Out = ScanAround(Home, Out, [&](const TMember* Members, std::int32_t Number, std::int32_t* To) {
-        return NearMembers(Self, Members, Number, To);
+    Out = ScanAround(Home, Out, [&](std::int32_t First, std::int32_t Last, std::int32_t* To) {
+        for (std::int32_t Cell = First; Cell <= Last; ++Cell) {
+            To = NearCell(Self, Cell, To);
+        }
+        return To;
     });
     FoundCount = static_cast<std::int32_t>(Out - Start);
     if (FoundCount > 1) {
@@ -664,10 +743,9 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
             Out += static_cast<int>(Touch(Entry.Disc, Entries[Other].Disc));
         }
     } else {
-        Out = ScanAround(Home, Out,
-                         [&](const TMember* Members, std::int32_t Number, std::int32_t* To) {
-                             return TestMembers(Entry.Disc, Members, Number, Position, To);
-                         });
+        Out = ScanAround(Home, Out, [&](std::int32_t First, std::int32_t Last, std::int32_t* To) {
+            return TestRow(Entry.Disc, First, Last, Position, To);
+        });
     }
     const std::int32_t FromGrid = static_cast<std::int32_t>(Out - Start);
     for (const std::int32_t Other : LargeBalls) {
@@ -693,7 +771,7 @@ void TContactIndex::WriteContacts(std::int32_t Position) {
     }
 }
 
-void TContactIndex::UpdateTouchingOlder(std::int32_t Position) {
+inline void TContactIndex::UpdateTouchingOlder(std::int32_t Position) {
     const std::vector<std::int32_t>& Row = Touching[Position];
     if (!Row.empty() && Row.back() > Position) {
         TouchingOlder.Mark(Position);

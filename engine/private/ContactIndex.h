@@ -67,7 +67,10 @@ public:
 
     // Forgets the list, so that the next Rebuild builds anew: after a pass that was
     // ended part-way, the index may be half-way through an update.
-    void Discard() { Balls.clear(); }
+    void Discard() {
+        Balls.clear();
+        CellsKnown = false;
+    }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Balls.size()); }
     TBall* At(std::int32_t Position) const { return Balls[Position]; }
@@ -93,6 +96,7 @@ private:
 
     bool HoldsList() const;
     void ChooseGrid();
+    void EmptyCells();
     void LayGrid();
     void PlaceAll();
     std::size_t BytesBesideLists() const;
@@ -139,28 +143,42 @@ private:
         std::int32_t Home;
         std::int32_t Slot;
     };
-    // A cell holds the discs of its balls side by side, so that a neighbour scan reads
-    // them in a row: the first few in the grid itself, the others in a list of the cell.
+    // A member of a cell: the disc the grid holds for a ball and the ball's position.
     struct TMember {
         TDisc Disc;
         std::int32_t Position;
     };
-    static constexpr std::int32_t InCell = 3;
-    struct TCell {
-        TMember Members[InCell];
+    // A cell holds the discs of its first few balls in pairs, each pair field by field, so
+    // that a scan tests a pair at once; a place without a ball holds a centre that is not
+    // a number, which touches nothing. The members beyond those are in a list of the
+    // cell. A cell fills two cache lines, its first two members and the positions in the
+    // first.
+    static constexpr std::int32_t InCell = 4;
+    struct TPair {
+        double X[2];
+        double Y[2];
+        double Radius[2];
     };
+    struct alignas(64) TCell {
+        std::int32_t Position[InCell];
+        TPair Pairs[InCell / 2];
+    };
+    static const TCell& EmptyCell();
     static bool Touch(const TDisc& A, const TDisc& B);
     static bool AreNear(const TDisc& A, const TDisc& B, double Skin);
     std::int32_t HomeOf(const TDisc& Ball) const;
-    TMember& MemberAt(std::int32_t Cell, std::int32_t Slot);
-    std::int32_t* TestMembers(const TDisc& Disc, const TMember* Members, std::int32_t Number,
-                              std::int32_t Position, std::int32_t* Out) const;
+    TMember MemberAt(std::int32_t Cell, std::int32_t Slot) const;
+    void PutMember(std::int32_t Cell, std::int32_t Slot, const TMember& Member);
+    void ClearPlace(std::int32_t Cell, std::int32_t Slot);
+    std::int32_t* TestCell(const TDisc& Disc, std::int32_t Cell, std::int32_t Position,
+                           std::int32_t* Out) const;
+    std::int32_t* TestRow(const TDisc& Disc, std::int32_t First, std::int32_t Last,
+                          std::int32_t Position, std::int32_t* Out) const;
     TMember AnchorMember(std::int32_t Position) const;
-    // Out after Scan(members, number, Out) over the members of the cells around Cell.
+    // Out after Scan(first, last, Out) over the rows of cells first to last around Cell.
     template <typename TScan>
     std::int32_t* ScanAround(std::int32_t Cell, std::int32_t* Out, TScan&& Scan) const;
-    std::int32_t* NearMembers(const TMember& Anchor, const TMember* Members, std::int32_t Number,
-                              std::int32_t* Out) const;
+    std::int32_t* NearCell(const TMember& Anchor, std::int32_t Cell, std::int32_t* Out) const;
 
     // Grid over a square around the box; positions beyond it fall in the border cells.
     double GridRadius = 0;  // the largest radius placed in the grid
@@ -168,7 +186,11 @@ private:
     double CellsPerUnit = 0;
     std::int32_t Side = 1;
     std::vector<TCell> Cells;
-    std::vector<std::int32_t> CellCounts;
+    std::vector<std::int32_t> CellCounts;  // members of each cell, those in its list too
+    // Whether every member of the cells sits in the home its entry names, so that the
+    // cells can be emptied by the entries; and whether they have been since.
+    bool CellsKnown = false;
+    bool CellsEmptied = false;
     std::vector<std::vector<TMember>> Spill;  // per cell, the members beyond InCell
     std::vector<std::int32_t> LargeBalls;
     // With near lists the cells hold the balls' anchors, else their centres as they are.
