@@ -366,8 +366,10 @@ void TContactIndex::ChooseGrid() {
     // The grid's cells follow the radii of nearly all balls; a few much larger ones are
     // kept out of it rather than making every cell large.
     Radii.clear();
+    bool NoneNegative = true;
     for (const TEntry& Entry : Entries) {
         if (std::isfinite(Entry.Disc.Radius)) {
+            NoneNegative &= Entry.Disc.Radius >= 0;
             Radii.push_back(std::max(Entry.Disc.Radius, 0.0));
         }
     }
@@ -384,6 +386,7 @@ void TContactIndex::ChooseGrid() {
             }
         }
     }
+    GridRadiiPlain = NoneNegative && GridRadius <= ContactTest::LargeSum / 2;
     // At most 16 cells a ball (124 bytes each) until the grid reaches a million cells,
     // then one a ball: a million small balls then take 124 MB of cells instead of 2 GB.
     const double Total = static_cast<double>(Balls.size());
@@ -399,6 +402,14 @@ void TContactIndex::ChooseGrid() {
     Side = static_cast<std::int32_t>(std::clamp(Fitting, 1.0, MaxSide));
     GridOrigin = -GridHalfWidth;
     CellsPerUnit = Side / (2 * GridHalfWidth);
+}
+
+// Whether the sum of this radius and that of any member of the grid lies in the normal
+// range of the contact test: it is at least this radius when no member's is negative,
+// and at most twice the larger of the two.
+inline bool TContactIndex::SumsNormal(double Radius) const {
+    return GridRadiiPlain & (Radius >= ContactTest::SmallSum) &
+           (Radius <= ContactTest::LargeSum / 2);
 }
 
 inline std::int32_t TContactIndex::CellFor(double X, double Y) const {
@@ -565,18 +576,27 @@ inline bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     return ContactTest::Touch(A.X, A.Y, A.Radius, B.X, B.Y, B.Radius);
 }
 
+// The test of a pair of places; where every sum of radii is known to be normal, the
+// test for that is left out.
+template <bool SumsNormal>
+inline unsigned TContactIndex::TestPair(const TDisc& Disc, const TPair& Pair) {
+    if constexpr (SumsNormal) {
+        return ContactTest::TouchingPairOfNormalSums(Disc.X, Disc.Y, Disc.Radius, Pair.X, Pair.Y,
+                                                     Pair.Radius);
+    }
+    return ContactTest::TouchingPair(Disc.X, Disc.Y, Disc.Radius, Pair.X, Pair.Y, Pair.Radius);
+}
+
+template <bool SumsNormal>
 inline std::int32_t* TContactIndex::TestCell(const TDisc& Disc, std::int32_t Cell,
                                              std::int32_t Position, std::int32_t* Out) const {
-    // Every place of the cell is tested and written, those without a ball too; only the
-    // members touching are kept. No branch depends on the outcome, which is hard to
-    // foresee.
+    // The places of the cell's first pair are tested and written, those without a ball
+    // too, and those of the second pair when it holds a member; only the members touching
+    // are kept. No branch depends on the outcome, which is hard to foresee.
     const TCell& Members = Cells[Cell];
-    unsigned Touching = 0;
-    for (std::int32_t First = 0; First < InCell; First += 2) {
-        const TPair& Pair = Members.Pairs[First / 2];
-        Touching |=
-            ContactTest::TouchingPair(Disc.X, Disc.Y, Disc.Radius, Pair.X, Pair.Y, Pair.Radius)
-            << First;
+    unsigned Touching = TestPair<SumsNormal>(Disc, Members.Pairs[0]);
+    if (CellCounts[Cell] > 2) {
+        Touching |= TestPair<SumsNormal>(Disc, Members.Pairs[1]) << 2;
     }
     for (std::int32_t Slot = 0; Slot < InCell; ++Slot) {
         const std::int32_t Other = Members.Position[Slot];
@@ -592,6 +612,7 @@ inline std::int32_t* TContactIndex::TestCell(const TDisc& Disc, std::int32_t Cel
     return Out;
 }
 
+template <bool SumsNormal>
 std::int32_t* TContactIndex::TestRow(const TDisc& Disc, std::int32_t First, std::int32_t Last,
                                      std::int32_t Position, std::int32_t* Out) const {
     // Where the balls are few, most rows hold none or one and their members are tested
@@ -602,7 +623,7 @@ std::int32_t* TContactIndex::TestRow(const TDisc& Disc, std::int32_t First, std:
     }
     if (Members > FewInRow) {
         for (std::int32_t Cell = First; Cell <= Last; ++Cell) {
-            Out = TestCell(Disc, Cell, Position, Out);
+            Out = TestCell<SumsNormal>(Disc, Cell, Position, Out);
         }
         return Out;
     }
@@ -742,9 +763,13 @@ void TContactIndex::FindContacts(std::int32_t Position, std::int32_t Limit) {
             *Out = Other;
             Out += static_cast<int>(Touch(Entry.Disc, Entries[Other].Disc));
         }
+    } else if (SumsNormal(Entry.Disc.Radius)) {
+        Out = ScanAround(Home, Out, [&](std::int32_t First, std::int32_t Last, std::int32_t* To) {
+            return TestRow<true>(Entry.Disc, First, Last, Position, To);
+        });
     } else {
         Out = ScanAround(Home, Out, [&](std::int32_t First, std::int32_t Last, std::int32_t* To) {
-            return TestRow(Entry.Disc, First, Last, Position, To);
+            return TestRow<false>(Entry.Disc, First, Last, Position, To);
         });
     }
     const std::int32_t FromGrid = static_cast<std::int32_t>(Out - Start);

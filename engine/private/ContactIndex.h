@@ -170,8 +170,13 @@ private:
     TMember MemberAt(std::int32_t Cell, std::int32_t Slot) const;
     void PutMember(std::int32_t Cell, std::int32_t Slot, const TMember& Member);
     void ClearPlace(std::int32_t Cell, std::int32_t Slot);
+    bool SumsNormal(double Radius) const;
+    template <bool SumsNormal>
+    static unsigned TestPair(const TDisc& Disc, const TPair& Pair);
+    template <bool SumsNormal>
     std::int32_t* TestCell(const TDisc& Disc, std::int32_t Cell, std::int32_t Position,
                            std::int32_t* Out) const;
+    template <bool SumsNormal>
     std::int32_t* TestRow(const TDisc& Disc, std::int32_t First, std::int32_t Last,
                           std::int32_t Position, std::int32_t* Out) const;
     TMember AnchorMember(std::int32_t Position) const;
@@ -182,6 +187,8 @@ private:
 
     // Grid over a square around the box; positions beyond it fall in the border cells.
     double GridRadius = 0;  // the largest radius placed in the grid
+    // No radius in the grid is below zero, none above half the largest normal sum.
+    bool GridRadiiPlain = false;
     double GridOrigin = 0;
     double CellsPerUnit = 0;
     std::int32_t Side = 1;

@@ -81,11 +81,33 @@ inline unsigned TouchingPair(double X, double Y, double Radius, const double* Xs
     }
     return Touching;
 }
+
+// TouchingPair for sums of radii known to lie between SmallSum and LargeSum.
+inline unsigned TouchingPairOfNormalSums(double X, double Y, double Radius, const double* Xs,
+                                         const double* Ys, const double* Radii) {
+    const __m128d DeltaX = _mm_sub_pd(_mm_loadu_pd(Xs), _mm_set1_pd(X));
+    const __m128d DeltaY = _mm_sub_pd(_mm_loadu_pd(Ys), _mm_set1_pd(Y));
+    const __m128d Squared = _mm_add_pd(_mm_mul_pd(DeltaX, DeltaX), _mm_mul_pd(DeltaY, DeltaY));
+    const __m128d Sum = _mm_add_pd(_mm_set1_pd(Radius), _mm_loadu_pd(Radii));
+    const __m128d SumSquared = _mm_mul_pd(Sum, Sum);
+    const __m128d Inside = _mm_cmple_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(BelowBorder)));
+    const __m128d Outside =
+        _mm_cmpnle_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(AboveBorder)));
+    if (_mm_movemask_pd(_mm_or_pd(Inside, Outside)) != 3) [[unlikely]] {
+        return TouchingPair(X, Y, Radius, Xs, Ys, Radii);
+    }
+    return static_cast<unsigned>(_mm_movemask_pd(Inside));
+}
 #else
 inline unsigned TouchingPair(double X, double Y, double Radius, const double* Xs, const double* Ys,
                              const double* Radii) {
     return static_cast<unsigned>(Touch(X, Y, Radius, Xs[0], Ys[0], Radii[0])) |
            static_cast<unsigned>(Touch(X, Y, Radius, Xs[1], Ys[1], Radii[1])) << 1;
+}
+
+inline unsigned TouchingPairOfNormalSums(double X, double Y, double Radius, const double* Xs,
+                                         const double* Ys, const double* Radii) {
+    return TouchingPair(X, Y, Radius, Xs, Ys, Radii);
 }
 #endif
 
