@@ -108,6 +108,16 @@ const TWorldCase WorldCases[] = {
      {{.Radius = 0.3, .X = 0.2}, {.Radius = 0.3, .X = 0.3}, {.Radius = 0.3}},
      NaN,
      0.05},
+    // Negative radii beside positive ones: sums below zero, where the quick test's square
+    // of the sum would be far above the squared distance.
+    {"NegativeSumsBesidePositiveRadii",
+     {{.Radius = -0.3, .X = 0.1},
+      {.Radius = 0.1},
+      {.Radius = 0.1, .X = 0.1, .Y = 0.1},
+      {.Radius = -0.05, .X = -0.1}},
+     0.05,
+     0.05,
+     0},
     // More balls in one cell than it keeps in place; they leave it one by one.
     {"CrowdedCell",
      {{.Radius = 0.1, .X = 0.01},
