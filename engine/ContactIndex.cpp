@@ -27,8 +27,9 @@ constexpr double CellMargin = 1e-6;
 // kept when a ball can take this many nudges before it leaves its skin.
 constexpr double DriftShare = 0.45;
 constexpr double NudgesPerSkin = 4;
-// A row of cells with at most this many members has them tested one by one.
-constexpr std::int32_t FewInRow = 1;
+// Where the grid has this many cells a ball or more, a row of cells with one member has
+// it tested alone: in such a grid most rows hold none or one.
+constexpr std::int32_t CellsOfFewBalls = 4;
 
 std::size_t MemoryBound = std::size_t{1} << 30;
 // What every index holds together: the bound is the process's, not one index's.
@@ -212,6 +213,7 @@ void TContactIndex::LayGrid() {
         }
     }
     CellsEmptied = false;
+    FewInRow = static_cast<std::size_t>(Total) * CellsOfFewBalls <= CellTotal ? 1 : 0;
     CellsKnown = true;
     LargeBalls.clear();
     TouchingOlder.Reset(Balls.size());
@@ -576,6 +578,18 @@ inline bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     return ContactTest::Touch(A.X, A.Y, A.Radius, B.X, B.Y, B.Radius);
 }
 
+// Out after the positions of a pair of places, those whose bit is set in Touching kept
+// unless they are Position's own.
+inline std::int32_t* TContactIndex::KeepTouching(const std::int32_t* Positions, unsigned Touching,
+                                                 std::int32_t Position, std::int32_t* Out) {
+    for (std::int32_t Place = 0; Place < 2; ++Place) {
+        const std::int32_t Other = Positions[Place];
+        *Out = Other;
+        Out += static_cast<int>((Touching >> Place & 1) != 0) & static_cast<int>(Other != Position);
+    }
+    return Out;
+}
+
 // The test of a pair of places; where every sum of radii is known to be normal, the
 // test for that is left out.
 template <bool SumsNormal>
@@ -594,14 +608,11 @@ inline std::int32_t* TContactIndex::TestCell(const TDisc& Disc, std::int32_t Cel
     // too, and those of the second pair when it holds a member; only the members touching
     // are kept. No branch depends on the outcome, which is hard to foresee.
     const TCell& Members = Cells[Cell];
-    unsigned Touching = TestPair<SumsNormal>(Disc, Members.Pairs[0]);
+    Out =
+        KeepTouching(Members.Position, TestPair<SumsNormal>(Disc, Members.Pairs[0]), Position, Out);
     if (CellCounts[Cell] > 2) {
-        Touching |= TestPair<SumsNormal>(Disc, Members.Pairs[1]) << 2;
-    }
-    for (std::int32_t Slot = 0; Slot < InCell; ++Slot) {
-        const std::int32_t Other = Members.Position[Slot];
-        *Out = Other;
-        Out += static_cast<int>((Touching >> Slot & 1) != 0) & static_cast<int>(Other != Position);
+        Out = KeepTouching(Members.Position + 2, TestPair<SumsNormal>(Disc, Members.Pairs[1]),
+                           Position, Out);
     }
     if (CellCounts[Cell] > InCell) [[unlikely]] {
         for (const TMember& Member : Spill[Cell]) {
@@ -615,8 +626,8 @@ inline std::int32_t* TContactIndex::TestCell(const TDisc& Disc, std::int32_t Cel
 template <bool SumsNormal>
 std::int32_t* TContactIndex::TestRow(const TDisc& Disc, std::int32_t First, std::int32_t Last,
                                      std::int32_t Position, std::int32_t* Out) const {
-    // Where the balls are few, most rows hold none or one and their members are tested
-    // one by one; a row holding more has every place of its cells tested.
+    // A row holding more than a few members has every place of its cells tested; one
+    // holding none is passed over.
     std::int32_t Members = 0;
     for (std::int32_t Cell = First; Cell <= Last; ++Cell) {
         Members += CellCounts[Cell];

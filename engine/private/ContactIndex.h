@@ -171,6 +171,8 @@ private:
     void PutMember(std::int32_t Cell, std::int32_t Slot, const TMember& Member);
     void ClearPlace(std::int32_t Cell, std::int32_t Slot);
     bool SumsNormal(double Radius) const;
+    static std::int32_t* KeepTouching(const std::int32_t* Positions, unsigned Touching,
+                                      std::int32_t Position, std::int32_t* Out);
     template <bool SumsNormal>
     static unsigned TestPair(const TDisc& Disc, const TPair& Pair);
     template <bool SumsNormal>
@@ -194,6 +196,8 @@ private:
     std::int32_t Side = 1;
     std::vector<TCell> Cells;
     std::vector<std::int32_t> CellCounts;  // members of each cell, those in its list too
+    // A row of cells with at most this many members has them tested one by one.
+    std::int32_t FewInRow = 0;
     // Whether every member of the cells sits in the home its entry names, so that the
     // cells can be emptied by the entries; and whether they have been since.
     bool CellsKnown = false;
