@@ -16,8 +16,8 @@
 // tested against every ball; balls that can touch nothing (a coordinate or the radius not
 // a number, the radius minus infinity) are kept out. Every candidate pair goes through
 // the same exact contact test as the plain loop, on copies of the centres and radii that
-// always hold the balls' own bits; the cells keep copies side by side, so that a scan
-// reads them in a row and tests them without a branch.
+// always hold the balls' own bits; the cells keep the copies two by two, field by field,
+// so that a scan tests two candidates at once and without a branch on the outcome.
 //
 // Where the balls are large against the nudge of a contact, each ball also keeps its
 // near balls: those whose anchors (the centres where the lists were last taken) lie
