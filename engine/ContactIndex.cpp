@@ -549,6 +549,24 @@ void TContactIndex::Refresh(std::int32_t Position) {
     }
 }
 
+void TContactIndex::RefreshBoth(std::int32_t First, std::int32_t Second) {
+    // Both places in the grid first, so that the contacts of the first are found with
+    // the second where it is now: the pair's own contact is then written once.
+    TakeDisc(First);
+    Follow(First, HomeOf(Entries[First].Disc));
+    TakeDisc(Second);
+    Follow(Second, HomeOf(Entries[Second].Disc));
+    for (const std::int32_t Position : {First, Second}) {
+        if (!Overflow) {
+            FindContacts(Position, Count());
+            WriteContacts(Position);
+        }
+    }
+    if (Overflow) {
+        StartCounting();
+    }
+}
+
 inline void TContactIndex::Follow(std::int32_t Position, std::int32_t Home) {
     // Without near lists, the ball's place in the grid holds its centre as it is now.
     TEntry& Entry = Entries[Position];
@@ -832,11 +850,17 @@ void TContactIndex::ResolvePass(TResolve Resolve) {
             const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
             Resolve(A, B);
             // A nudge by zero leaves the contacts as they were.
-            if (!SameBits(AX, A.X) || !SameBits(AY, A.Y)) {
-                Refresh(Newer);
-            }
-            if (!SameBits(BX, B.X) || !SameBits(BY, B.Y)) {
-                Refresh(Older);
+            const bool MovedA = !SameBits(AX, A.X) || !SameBits(AY, A.Y);
+            const bool MovedB = !SameBits(BX, B.X) || !SameBits(BY, B.Y);
+            if (MovedA && MovedB && !Counting && Skin == 0) {
+                RefreshBoth(Newer, Older);
+            } else {
+                if (MovedA) {
+                    Refresh(Newer);
+                }
+                if (MovedB) {
+                    Refresh(Older);
+                }
             }
             Older = NextOlder(Newer, Older);
         }

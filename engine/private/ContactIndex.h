@@ -116,6 +116,7 @@ private:
     void Place(std::int32_t Position);
     void Unplace(std::int32_t Position);
     void Refresh(std::int32_t Position);
+    void RefreshBoth(std::int32_t First, std::int32_t Second);
     void FindContacts(std::int32_t Position, std::int32_t Limit);
     void Follow(std::int32_t Position, std::int32_t Home);
     void Anchor(std::int32_t Position, std::int32_t Home);
