@@ -1,7 +1,8 @@
 // The visualizer window at its 600 x 600 under the X display, its frame timer at 25 ms,
 // with 300, 1,000 and 3,000 balls of 20 polygons and radius 0.1 spread over the box:
-// the frames it draws a second, and the GUI thread's processor time per frame. Nothing
-// inside the frame is timed, so the figure is what a user sees.
+// the frames it draws a second, and the GUI thread's processor time per frame, with the
+// window's own drawing and with --drawing fast. Nothing inside the frame is timed, so the
+// figure is what a user sees.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,11 +46,35 @@ void Frames(benchmark::State& State, int Balls) {
 }
 
 void BM_Window(benchmark::State& State) {
+    Form1->SetFastDrawing(false);
     Frames(State, static_cast<int>(State.range(0)));
 }
 
 BENCHMARK(BM_Window)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
+
+// The same with --drawing fast: the balls drawn by worker contexts (the second argument:
+// how many; 0, the program's own count) and composed by depth.
+void BM_WindowFast(benchmark::State& State) {
+    if (!Form1->SetFastDrawing(true, static_cast<int>(State.range(1)))) {
+        State.SkipWithError("no worker contexts");
+        return;
+    }
+    State.counters["workers"] = Form1->FastDrawingWorkers();
+    Frames(State, static_cast<int>(State.range(0)));
+    Form1->SetFastDrawing(false);
+}
+
+BENCHMARK(BM_WindowFast)
+    ->Args({300, 0})
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({1000, 2})
+    ->Args({1000, 4})
+    ->Args({1000, 8})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
