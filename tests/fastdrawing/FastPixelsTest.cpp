@@ -201,3 +201,20 @@ TEST_F(FastPixels, ArrowsOverMovingBallsAndMoreWorkersThanBalls) {
         ExpectTheSameFrame(View, "arrows", 5);
     }
 }
+
+// The cross and the box are lit with the normal the last sphere left current; turned
+// over, the light falls on them after a sphere of 20 polygons and not after one of 3. The
+// fast frame of the sphere of 3 comes after a frame of the one of 20.
+TEST_F(FastPixels, TheLinesAfterTheBallsTakeTheLastSpheresNormal) {
+    BallEngine::AddBall(20, 1.0, 1, 0.2, 0.8, 0.4, 2, -2, 0, 0);
+    Form1->SetPaused(true);
+    RotX = 180;
+    NextFrame("normal-handoff-before");
+    BallEngine::ClearBalls();
+    BallEngine::AddBall(3, 1.0, 1, 0.9, 0.3, 0.2, -2, 2, 0, 0);
+    ASSERT_TRUE(Form1->SetFastDrawing(true, 2));
+    const QImage Fast = NextFrame("normal-handoff-fast");
+    ASSERT_TRUE(Form1->SetFastDrawing(false));
+    const QImage Normal = NextFrame("normal-handoff-normal");
+    EXPECT_TRUE(Normal == Fast) << DifferentPixels(Normal, Fast) << " pixels differ";
+}

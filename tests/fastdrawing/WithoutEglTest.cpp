@@ -16,6 +16,7 @@ class WithoutEgl : public Visualizer {};
 TEST_F(WithoutEgl, FastDrawingFallsBackToTheWindowsDrawingWithOneMessage) {
     BallEngine::AddBall(20, 1.0, 1, 0.9, 0.4, 0.1, 0, 0, 0, 0);
     const QImage Normal = NextFrame("without-egl-normal");
+    ASSERT_FALSE(IsBlack(Normal.pixelColor(300, 300))) << "the window drew no ball";
 
     testing::internal::CaptureStderr();
     const bool First = Form1->SetFastDrawing(true);
