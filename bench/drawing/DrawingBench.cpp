@@ -2,10 +2,14 @@
 // with 300, 1,000 and 3,000 balls of 20 polygons and radius 0.1 spread over the box:
 // the frames it draws a second, and the GUI thread's processor time per frame, with the
 // window's own drawing and with --drawing fast. Nothing inside the frame is timed, so the
-// figure is what a user sees.
+// figure is what a user sees. BALLBOX_FRAME_INTERVAL_MS sets another interval for the
+// frame timer: 1 shows what the frames cost past the 40 frames a second that the timer's
+// 25 ms allow.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
 
 #include "BallEngine.h"
@@ -24,7 +28,14 @@ double ThreadSeconds() {
     return static_cast<double>(Now.tv_sec) + 1e-9 * static_cast<double>(Now.tv_nsec);
 }
 
+std::uint32_t FrameInterval() {
+    const char* Text = std::getenv("BALLBOX_FRAME_INTERVAL_MS");
+    const long Interval = Text != nullptr ? std::strtol(Text, nullptr, 10) : 0;
+    return Interval > 0 ? static_cast<std::uint32_t>(Interval) : 25;
+}
+
 void Frames(benchmark::State& State, int Balls) {
+    Form1->Timer1->SetInterval(FrameInterval());
     for (auto _ : State) {
         Worlds::StartWith(Worlds::SpreadBalls(Balls, 20, 0.1, 0.05));
         int Ticks = 0;
