@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "LongFrame.h"
 #include "StudyTools.h"
 #include "VisualizerFixture.h"
 
@@ -122,6 +123,7 @@ int LitPixels(const QImage& Frame) {
 class FastPixels : public Visualizer {
 protected:
     void TearDown() override {
+        LongFrame::Tuning = {};
         Form1->SetFastDrawing(false);
         Form1->SetPaused(false);
         if (Form1->StudyTools->ArrowsShown()) {
@@ -216,5 +218,30 @@ TEST_F(FastPixels, TheLinesAfterTheBallsTakeTheLastSpheresNormal) {
     const QImage Fast = NextFrame("normal-handoff-fast");
     ASSERT_TRUE(Form1->SetFastDrawing(false));
     const QImage Normal = NextFrame("normal-handoff-normal");
+    EXPECT_TRUE(Normal == Fast) << DifferentPixels(Normal, Fast) << " pixels differ";
+}
+
+// While a long frame goes on, the view shows the balls as they are, drawn straight into
+// the window; they are not recorded into the frame, whose balls are drawn once, where the
+// pass leaves them. A hundred balls in step with one another (no contact) move 0.2 a
+// frame, so the sketch's balls not yet stepped stand elsewhere.
+TEST_F(FastPixels, ALongFramesSketchIsNotPartOfTheFrame) {
+    Form1->SetPaused(true);
+    for (int Row = 0; Row < 10; ++Row) {
+        for (int Column = 0; Column < 10; ++Column) {
+            BallEngine::AddBall(20, 0.15, 1, 0.1 * Row, 0.1 * Column, 0.8, -4.6 + 0.8 * Column,
+                                -3.6 + 0.8 * Row, -0.2, 0);
+        }
+    }
+    ASSERT_TRUE(Form1->SetFastDrawing(true, 3));
+    LongFrame::Tuning.LongAfter = std::chrono::milliseconds(0);
+    Form1->SetPaused(false);
+    const QImage Fast = NextFrame("long-frame-fast");
+    Form1->SetPaused(true);
+    LongFrame::Tuning = {};
+    ASSERT_TRUE(WaitFor([] { return !LongFrame::InputWaiting(); }));
+    ASSERT_TRUE(Form1->SetFastDrawing(false));
+    const QImage Normal = NextFrame("long-frame-normal");
+    EXPECT_GT(LitPixels(Normal), 1000);
     EXPECT_TRUE(Normal == Fast) << DifferentPixels(Normal, Fast) << " pixels differ";
 }
