@@ -245,3 +245,22 @@ TEST_F(FastPixels, ALongFramesSketchIsNotPartOfTheFrame) {
     EXPECT_GT(LitPixels(Normal), 1000);
     EXPECT_TRUE(Normal == Fast) << DifferentPixels(Normal, Fast) << " pixels differ";
 }
+
+// The workers' framebuffers follow the window's size: each fast frame after a resize is
+// drawn by workers that drew the size before, which keeps its width or its height.
+TEST_F(FastPixels, AResizedWindowLooksTheSame) {
+    AddBalls(OverlappingBalls());
+    Form1->SetPaused(true);
+    for (const QSize Size : {QSize(480, 360), QSize(480, 520), QSize(360, 520)}) {
+        SCOPED_TRACE(testing::Message() << Size.width() << " x " << Size.height());
+        ASSERT_TRUE(Form1->SetFastDrawing(true, 3));
+        NextFrame("resized-before");
+        Form1->resize(Size);
+        ASSERT_TRUE(WaitFor([&] { return Form1->grabFramebuffer().size() == Size; }));
+        const QImage Fast = NextFrame("resized-fast");
+        ASSERT_TRUE(Form1->SetFastDrawing(false));
+        const QImage Normal = NextFrame("resized-normal");
+        ASSERT_EQ(Normal.size(), Size);
+        EXPECT_TRUE(Normal == Fast) << DifferentPixels(Normal, Fast) << " pixels differ";
+    }
+}
