@@ -35,18 +35,25 @@ void RecordBall(const BallEngine::TBall& Ball) {
                                                              Sphere.Polygons)});
 }
 
-// The engine draws through Drawer while it lives.
+// The engine draws through Drawer, into Spheres when it records, while it lives; both as
+// they were afterwards, however the pass ends.
 class TDrawerScope {
 public:
-    explicit TDrawerScope(BallEngine::TBallDrawer Drawer) : Saved(BallEngine::BallDrawerSet()) {
+    TDrawerScope(BallEngine::TBallDrawer Drawer, std::vector<TSphereRecord>* Spheres)
+        : SavedDrawer(BallEngine::BallDrawerSet()), SavedRecording(Recording) {
         BallEngine::SetBallDrawer(Drawer);
+        Recording = Spheres;
     }
-    ~TDrawerScope() { BallEngine::SetBallDrawer(Saved); }
+    ~TDrawerScope() {
+        BallEngine::SetBallDrawer(SavedDrawer);
+        Recording = SavedRecording;
+    }
     TDrawerScope(const TDrawerScope&) = delete;
     TDrawerScope& operator=(const TDrawerScope&) = delete;
 
 private:
-    BallEngine::TBallDrawer Saved;
+    BallEngine::TBallDrawer SavedDrawer;
+    std::vector<TSphereRecord>* SavedRecording;
 };
 
 void DrawAsUsual(const BallEngine::TBall& Ball) {
@@ -112,34 +119,32 @@ TFastDrawer::~TFastDrawer() = default;
 
 void TFastDrawer::DrawBalls(int Width, int Height, const View::TViewAngles& Angles,
                             const std::function<void()>& BallPass) {
-    Recorded.clear();
+    // A frame of its own even when a redraw runs inside the pass.
+    std::vector<TSphereRecord> Spheres = std::exchange(Spare, {});
+    Spheres.clear();
     {
-        Recording = &Recorded;
-        TDrawerScope Record(RecordBall);
+        TDrawerScope Record(RecordBall, &Spheres);
         BallPass();
-        Recording = nullptr;
     }
     try {
-        DrawRecorded(Width, Height, Angles);
+        DrawRecorded(Spheres, Width, Height, Angles);
     } catch (...) {
-        for (const TSphereRecord& Record : Recorded) {
+        for (const TSphereRecord& Record : Spheres) {
             DrawSphere(Record.Sphere);
         }
         throw;
     }
+    Spare = std::move(Spheres);
 }
 
 void TFastDrawer::DrawDirectly(const std::function<void()>& Draw) {
-    std::vector<TSphereRecord>* Frame = std::exchange(Recording, nullptr);
-    {
-        TDrawerScope Directly(DrawAsUsual);
-        Draw();
-    }
-    Recording = Frame;
+    TDrawerScope Directly(DrawAsUsual, nullptr);
+    Draw();
 }
 
-void TFastDrawer::DrawRecorded(int Width, int Height, const View::TViewAngles& Angles) {
-    const std::vector<TRun> Runs = CutIntoRuns(Recorded.size(), Pool.size());
+void TFastDrawer::DrawRecorded(const std::vector<TSphereRecord>& Spheres, int Width, int Height,
+                               const View::TViewAngles& Angles) {
+    const std::vector<TRun> Runs = CutIntoRuns(Spheres.size(), Pool.size());
     if (Runs.empty()) {
         return;  // the cleared framebuffer is the frame
     }
@@ -147,7 +152,7 @@ void TFastDrawer::DrawRecorded(int Width, int Height, const View::TViewAngles& A
     for (std::size_t Index = 0; Index < Runs.size(); ++Index) {
         const TRun& Run = Runs[Index];
         Pool[Index]->StartRun(
-            {Width, Height, Angles, Lighting, Recorded.data() + Run.First, Run.End - Run.First});
+            {Width, Height, Angles, Lighting, Spheres.data() + Run.First, Run.End - Run.First});
     }
     WaitForAll(Runs.size());
     Compose(Runs, Width, Height);

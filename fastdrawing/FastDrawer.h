@@ -44,7 +44,8 @@ public:
     int Workers() const { return static_cast<int>(Pool.size()); }
 
 private:
-    void DrawRecorded(int Width, int Height, const View::TViewAngles& Angles);
+    void DrawRecorded(const std::vector<TSphereRecord>& Spheres, int Width, int Height,
+                      const View::TViewAngles& Angles);
     void Compose(const std::vector<TRun>& Runs, int Width, int Height);
     void PutIntoWindow(int Width, int Height, const std::vector<TRun>& Runs);
     void WaitForAll(std::size_t Count);
@@ -52,7 +53,7 @@ private:
     struct TWindowCalls;
     std::unique_ptr<TWindowCalls> Window;
     std::vector<std::unique_ptr<TRunWorker>> Pool;
-    std::vector<TSphereRecord> Recorded;
+    std::vector<TSphereRecord> Spare;  // the last frame's list, kept for its memory
     std::vector<std::uint8_t> Colour;  // the composed frame, bottom row first
     std::vector<float> Depth;
 };
