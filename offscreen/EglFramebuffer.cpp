@@ -31,12 +31,10 @@ constexpr GLenum GlDepthStencilAttachment = 0x821A;
 constexpr GLenum GlFramebufferComplete = 0x8CD5;
 constexpr GLenum GlMaxRenderbufferSize = 0x84E8;
 
-const std::string Failure = "Cannot draw without a display: ";
-
 std::string EglFailure(const std::string& Step) {
     char Code[16];
     std::snprintf(Code, sizeof Code, "0x%04X", static_cast<unsigned>(eglGetError()));
-    return Failure + Step + " (EGL error " + Code + ")";
+    return Step + " (EGL error " + Code + ")";
 }
 
 std::string PixelCount(int Width, int Height) {
@@ -144,7 +142,7 @@ struct TEglFramebuffer::TEgl {
             throw EOffscreenError(EglFailure("the OpenGL context cannot be made current"));
         }
         if (!Calls.Resolve()) {
-            throw EOffscreenError(Failure + "OpenGL has no framebuffer objects");
+            throw EOffscreenError("OpenGL has no framebuffer objects");
         }
     }
 
@@ -154,7 +152,7 @@ struct TEglFramebuffer::TEgl {
         GLint Largest = 0;
         Calls.glGetIntegerv(GlMaxRenderbufferSize, &Largest);
         if (Width > Largest || Height > Largest) {
-            throw EOffscreenError(Failure + PixelCount(Width, Height) +
+            throw EOffscreenError(PixelCount(Width, Height) +
                                   " is larger than the offscreen renderer's largest view, " +
                                   PixelCount(Largest, Largest));
         }
@@ -170,7 +168,7 @@ struct TEglFramebuffer::TEgl {
                                             Renderbuffers[Index]);
         }
         if (Calls.glCheckFramebufferStatus(GlFramebuffer) != GlFramebufferComplete) {
-            throw EOffscreenError(Failure + "no framebuffer of " + PixelCount(Width, Height));
+            throw EOffscreenError("no framebuffer of " + PixelCount(Width, Height));
         }
     }
 };
@@ -179,8 +177,7 @@ TEglFramebuffer::TEglFramebuffer(int Width, int Height)
     : Egl(new TEgl), FramebufferWidth(Width), FramebufferHeight(Height) {
     try {
         if (Width < 1 || Height < 1) {
-            throw EOffscreenError(Failure + "a view of " + PixelCount(Width, Height) +
-                                  " has no pixels");
+            throw EOffscreenError("a view of " + PixelCount(Width, Height) + " has no pixels");
         }
         Egl->Open();
         Egl->MakeFramebuffer(Width, Height);

@@ -10,7 +10,8 @@
 
 namespace Offscreen {
 
-// The offscreen context could not be made, or is too small for the size asked for.
+// The offscreen context could not be made, or is too small for the size asked for; the
+// message says why.
 class EOffscreenError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

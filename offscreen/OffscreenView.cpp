@@ -10,11 +10,19 @@ namespace {
 
 const std::string Failure = "Cannot draw without a display: ";
 
+std::unique_ptr<TEglFramebuffer> OpenFramebuffer(int Width, int Height) {
+    try {
+        return std::make_unique<TEglFramebuffer>(Width, Height);
+    } catch (const EOffscreenError& Error) {
+        throw EOffscreenError(Failure + Error.what());
+    }
+}
+
 }  // namespace
 
 TOffscreenView::TOffscreenView(int Width, int Height)
     : Saved(GlBinding::Gl),
-      Framebuffer(std::make_unique<TEglFramebuffer>(Width, Height)),
+      Framebuffer(OpenFramebuffer(Width, Height)),
       ViewWidth(Width),
       ViewHeight(Height) {
     BindTable();
