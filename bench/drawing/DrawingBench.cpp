@@ -1,7 +1,10 @@
 // The visualizer window at its 600 x 600 under the X display, its frame timer at 25 ms,
 // with 300, 1,000 and 3,000 balls of 20 polygons and radius 0.1 spread over the box:
 // the frames it draws a second, and the GUI thread's processor time per frame. Nothing
-// inside the frame is timed, so the figure is what a user sees.
+// inside the frame is timed, so the figure is what a user sees. At 3,000 balls every frame
+// runs past the 200 ms after which it is a long frame; the same window with no frame ever
+// long shows what the long-frame mode (the notice, the looks at the input, the image set
+// aside and the sketch of the world drawn under the notice) adds to such a frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +12,7 @@
 
 #include "BallEngine.h"
 #include "BenchWindow.h"
+#include "LongFrame.h"
 #include "Unit1.h"
 #include "Worlds.h"
 
@@ -50,6 +54,19 @@ void BM_Window(benchmark::State& State) {
 
 BENCHMARK(BM_Window)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
+
+void BM_WindowNoLongFrame(benchmark::State& State) {
+    const LongFrame::TTuning Default = LongFrame::Tuning;
+    LongFrame::Tuning.LongAfter = std::chrono::hours(1);
+    Frames(State, static_cast<int>(State.range(0)));
+    LongFrame::Tuning = Default;
+}
+
+BENCHMARK(BM_WindowNoLongFrame)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
