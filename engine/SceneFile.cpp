@@ -374,37 +374,17 @@ TSceneParameters ReadSceneParameters(const std::string& Path) {
 }
 
 TSceneParameters CurrentParameters() {
-    TSceneParameters Parameters;
-    Parameters.Gravity = Gravity;
-    Parameters.Losses = Losses;
-    Parameters.OffsetX = OffsetX;
-    Parameters.OffsetY = OffsetY;
-    Parameters.Offset = Offset;
-    Parameters.ExtendedPhysics = ExtendedPhysics;
-    Parameters.CollisionModel = CollisionModel;
-    Parameters.Restitution = Restitution;
-    std::copy(std::begin(WallRestitution), std::end(WallRestitution), Parameters.WallRestitution);
-    return Parameters;
+    return {TWorldParameters::Current()};
 }
 
 void ApplyScene(const TScene& Scene) {
-    const TSceneParameters& Parameters = Scene.Parameters;
     ClearBalls();
     for (const TBall& Ball : Scene.Balls) {
         AddBall(Ball.Polygons, Ball.Radius, Ball.Weight, Ball.ColorR, Ball.ColorG, Ball.ColorB,
                 Ball.X, Ball.Y, Ball.SpeedX, Ball.SpeedY);
         CurrentBall->TimeStep = Ball.TimeStep;
     }
-    SetGravity(Parameters.Gravity);
-    SetLosses(Parameters.Losses);
-    SetOffsetX(Parameters.OffsetX);
-    SetOffsetY(Parameters.OffsetY);
-    SetOffset(Parameters.Offset);
-    ExtendedPhysics = Parameters.ExtendedPhysics;
-    CollisionModel = Parameters.CollisionModel;
-    Restitution = Parameters.Restitution;
-    std::copy(std::begin(Parameters.WallRestitution), std::end(Parameters.WallRestitution),
-              WallRestitution);
+    Scene.Parameters.Apply();
 }
 
 void AppendSceneHeader(std::string& Text, const TSceneParameters& Parameters, std::int32_t Balls) {

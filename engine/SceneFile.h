@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "WorldParameters.h"
 
 namespace BallEngine {
 
@@ -44,18 +45,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The world apart from its balls.
-struct TSceneParameters {
+// The world apart from its balls, with the scene's description.
+struct TSceneParameters : TWorldParameters {
     std::string Description;
-    double Gravity = 0;
-    double Losses = 0;
-    double OffsetX = 0;
-    double OffsetY = 0;
-    double Offset = 0;
-    bool ExtendedPhysics = false;
-    TCollisionModel CollisionModel = TCollisionModel::Original;
-    double Restitution = 0;
-    double WallRestitution[WallTotal] = {};
 };
 
 struct TScene {

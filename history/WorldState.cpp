@@ -35,17 +35,8 @@ TWorldState TWorldState::Capture() {
         State.Balls.push_back(*Ball);
         State.Balls.back().Next = nullptr;
     }
-    State.Gravity = BallEngine::Gravity;
-    State.Losses = BallEngine::Losses;
-    State.OffsetX = BallEngine::OffsetX;
-    State.OffsetY = BallEngine::OffsetY;
-    State.Offset = BallEngine::Offset;
-    State.ExtendedPhysics = BallEngine::ExtendedPhysics;
+    State.Parameters = BallEngine::TWorldParameters::Current();
     State.CollisionCount = BallEngine::CollisionCount;
-    State.CollisionModel = BallEngine::CollisionModel;
-    State.Restitution = BallEngine::Restitution;
-    std::copy(std::begin(BallEngine::WallRestitution), std::end(BallEngine::WallRestitution),
-              State.WallRestitution);
     std::copy(std::begin(BallEngine::WallImpulse), std::end(BallEngine::WallImpulse),
               State.WallImpulse);
     return State;
@@ -65,16 +56,8 @@ void TWorldState::Apply() const {
     for (BallEngine::TBall* Ball = BallEngine::BallHead; Ball != nullptr; Ball = Ball->Next) {
         CopyValues(Balls[Position++], *Ball);
     }
-    BallEngine::Gravity = Gravity;
-    BallEngine::Losses = Losses;
-    BallEngine::OffsetX = OffsetX;
-    BallEngine::OffsetY = OffsetY;
-    BallEngine::Offset = Offset;
-    BallEngine::ExtendedPhysics = ExtendedPhysics;
+    Parameters.Apply();
     BallEngine::CollisionCount = CollisionCount;
-    BallEngine::CollisionModel = CollisionModel;
-    BallEngine::Restitution = Restitution;
-    std::copy(std::begin(WallRestitution), std::end(WallRestitution), BallEngine::WallRestitution);
     std::copy(std::begin(WallImpulse), std::end(WallImpulse), BallEngine::WallImpulse);
 }
 
@@ -91,13 +74,7 @@ bool TWorldState::operator==(const TWorldState& Other) const {
             return false;
         }
     }
-    return SameBits(Gravity, Other.Gravity) && SameBits(Losses, Other.Losses) &&
-           SameBits(OffsetX, Other.OffsetX) && SameBits(OffsetY, Other.OffsetY) &&
-           SameBits(Offset, Other.Offset) && ExtendedPhysics == Other.ExtendedPhysics &&
-           CollisionCount == Other.CollisionCount && CollisionModel == Other.CollisionModel &&
-           SameBits(Restitution, Other.Restitution) &&
-           std::equal(std::begin(WallRestitution), std::end(WallRestitution),
-                      std::begin(Other.WallRestitution), SameBits) &&
+    return Parameters.SameAs(Other.Parameters) && CollisionCount == Other.CollisionCount &&
            std::equal(std::begin(WallImpulse), std::end(WallImpulse), std::begin(Other.WallImpulse),
                       SameBits);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "WorldParameters.h"
 
 namespace History {
 
@@ -27,16 +28,8 @@ public:
 
 private:
     std::vector<BallEngine::TBall> Balls;  // newest first; Next is not kept
-    double Gravity = 0;
-    double Losses = 0;
-    double OffsetX = 0;
-    double OffsetY = 0;
-    double Offset = 0;
-    bool ExtendedPhysics = false;
+    BallEngine::TWorldParameters Parameters;
     std::int32_t CollisionCount = 0;
-    BallEngine::TCollisionModel CollisionModel = BallEngine::TCollisionModel::Original;
-    double Restitution = 0;
-    double WallRestitution[BallEngine::WallTotal] = {};
     double WallImpulse[BallEngine::WallTotal] = {};
 };
 

@@ -48,7 +48,7 @@ T Number(const std::string& Text) {
 class BatchRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         std::string Template = (fs::temp_directory_path() / "ballbox-batch-XXXXXX").string();
         ASSERT_NE(mkdtemp(Template.data()), nullptr);
         Folder = Template;
@@ -56,7 +56,7 @@ protected:
         WriteCrowdedScene(Scene, 40);
     }
     void TearDown() override {
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         std::error_code Ignored;
         fs::remove_all(Folder, Ignored);
     }
@@ -87,12 +87,13 @@ TEST_F(BatchRunTest, StartsFromTheStateTheProgramStartsWithWhateverCameBefore) {
     const std::vector<std::uint64_t> Changed = StateBits();
     Batch::SetInitialParameters();
     const std::vector<std::uint64_t> Batch = StateBits();
-    StartState.Restore();
+    BallEngine::RestoreStartState();
     EXPECT_NE(Batch, Changed);
     EXPECT_EQ(Batch, StateBits());
 }
 
 TEST_F(BatchRunTest, TheOptionsSetTheParametersAfterTheStart) {
+    const double StartOffset = BallEngine::Offset;
     Batch::TBatchOptions Options;
     Options.Gravity = -2.5;
     Options.Losses = 0.75;
@@ -111,7 +112,7 @@ TEST_F(BatchRunTest, TheOptionsSetTheParametersAfterTheStart) {
     EXPECT_EQ(BallEngine::OffsetX, 0.125);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(BallEngine::OffsetY),
               std::bit_cast<std::uint64_t>(-0.0));
-    EXPECT_EQ(BallEngine::Offset, StartState.Offset);
+    EXPECT_EQ(BallEngine::Offset, StartOffset);
     EXPECT_FALSE(BallEngine::ExtendedPhysics);
     EXPECT_TRUE(Output.str().starts_with("0 frames, 0 contacts, ")) << Output.str();
 }
@@ -126,7 +127,7 @@ TEST_F(BatchRunTest, StatisticsHoldAHeaderAndEachFramesTotalsAndContacts) {
     const std::vector<std::uint64_t> BatchEnd = StateBits();
 
     // The same frames by hand, measured after each.
-    StartState.Restore();
+    BallEngine::RestoreStartState();
     BallEngine::LoadBallsFromPath(Scene);
     const std::vector<std::string> Lines = Split(ReadFile(*Options.Stats), '\n');
     ASSERT_EQ(Lines.size(), Frames + 1u);
@@ -164,7 +165,7 @@ TEST_F(BatchRunTest, TrajectoriesHoldEveryBallOfEveryKthFrameBitForBit) {
     constexpr int Frames = 30;
     for (const std::int64_t Every : {1, 7}) {
         SCOPED_TRACE(Every);
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         Batch::TBatchOptions Options;
         Options.Frames = Frames;
         Options.Load = Scene;
@@ -174,7 +175,7 @@ TEST_F(BatchRunTest, TrajectoriesHoldEveryBallOfEveryKthFrameBitForBit) {
 
         // The same frames by hand, from the loaded scene: frame 0 is the world before the
         // first pass.
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         BallEngine::LoadBallsFromPath(Scene);
         const std::vector<std::string> Lines = Split(ReadFile(*Options.Trajectories), '\n');
         ASSERT_FALSE(Lines.empty());

@@ -1,6 +1,5 @@
-// What the batch tests share: the engine's state as the program starts, a scene with
-// contacts written as a ball file, the whole state as bits for comparisons, and the
-// text of a file.
+// What the batch tests share: a scene with contacts written as a ball file, the whole
+// state as bits for comparisons, and the text of a file.
 #pragma once
 
 #include <bit>
@@ -24,41 +23,6 @@ inline std::string ReadFile(const std::filesystem::path& Path) {
     Text << File.rdbuf();
     return Text.str();
 }
-
-// The parameters, flags and counter as the process starts. Taken in a dynamic
-// initializer, after the engine's constant ones and before any test runs.
-struct TStartState {
-    double Gravity = BallEngine::Gravity;
-    double Losses = BallEngine::Losses;
-    double OffsetX = BallEngine::OffsetX;
-    double OffsetY = BallEngine::OffsetY;
-    double Offset = BallEngine::Offset;
-    bool ExtendedPhysics = BallEngine::ExtendedPhysics;
-    bool WireMode = BallEngine::WireMode;
-    std::int32_t CollisionCount = BallEngine::CollisionCount;
-    BallEngine::TCollisionModel CollisionModel = BallEngine::CollisionModel;
-    double Restitution = BallEngine::Restitution;
-    double WallRestitution = BallEngine::WallRestitution[0];
-
-    void Restore() const {
-        BallEngine::ClearBalls();
-        BallEngine::Gravity = Gravity;
-        BallEngine::Losses = Losses;
-        BallEngine::OffsetX = OffsetX;
-        BallEngine::OffsetY = OffsetY;
-        BallEngine::Offset = Offset;
-        BallEngine::ExtendedPhysics = ExtendedPhysics;
-        BallEngine::WireMode = WireMode;
-        BallEngine::CollisionCount = CollisionCount;
-        BallEngine::CollisionModel = CollisionModel;
-        BallEngine::Restitution = Restitution;
-        for (double& Wall : BallEngine::WallRestitution) {
-            Wall = WallRestitution;
-        }
-    }
-};
-
-inline const TStartState StartState;
 
 // Every value of the state that a frame pass writes or reads, as bits: the balls from the
 // head with all their fields, the counter, the parameters and the flags.

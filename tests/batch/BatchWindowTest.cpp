@@ -74,7 +74,7 @@ TEST(BatchAgainstWindows, NFramesOfTheBatchAreNTicksOfTheVisualizer) {
     const std::string Scene = (Folder / "scene.txt").string();
     WriteCrowdedScene(Scene, 60);
 
-    StartState.Restore();
+    BallEngine::RestoreStartState();
     Form1 = new TForm1();
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
@@ -83,7 +83,7 @@ TEST(BatchAgainstWindows, NFramesOfTheBatchAreNTicksOfTheVisualizer) {
 
     for (const TVariant& Variant : Variants()) {
         SCOPED_TRACE(Variant.Name);
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         Variant.SetInWindows();
         BallEngine::LoadBallsFromPath(Scene);
         for (int Tick = 0; Tick < Frames; ++Tick) {
@@ -111,7 +111,7 @@ TEST(BatchAgainstWindows, NFramesOfTheBatchAreNTicksOfTheVisualizer) {
     }
     delete Form1;
     Form1 = nullptr;
-    StartState.Restore();
+    BallEngine::RestoreStartState();
     fs::remove_all(Folder);
 }
 

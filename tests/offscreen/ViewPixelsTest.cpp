@@ -77,7 +77,7 @@ protected:
         Folder = Template;
         Scene = (Folder / "scene.txt").string();
         WriteCrowdedScene(Scene, 40);
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         Form1 = new TForm1();
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
@@ -87,14 +87,14 @@ protected:
     void TearDown() override {
         delete Form1;
         Form1 = nullptr;
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         std::error_code Ignored;
         fs::remove_all(Folder, Ignored);
     }
 
     // The visualizer at Size x Size showing the scene as the case sets it up.
     void ShowScene(const TViewCase& Case) {
-        StartState.Restore();
+        BallEngine::RestoreStartState();
         Form1->resize(Case.Size, Case.Size);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return Form1->size() == QSize(Case.Size, Case.Size) &&
