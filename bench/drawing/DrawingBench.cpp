@@ -2,9 +2,12 @@
 // with 300, 1,000 and 3,000 balls of 20 polygons and radius 0.1 spread over the box:
 // the frames it draws a second, and the GUI thread's processor time per frame, with the
 // window's own drawing and with --drawing fast. Nothing inside the frame is timed, so the
-// figure is what a user sees. BALLBOX_FRAME_INTERVAL_MS sets another interval for the
-// frame timer: 1 shows what the frames cost past the 40 frames a second that the timer's
-// 25 ms allow.
+// figure is what a user sees. At 3,000 balls every frame runs past the 200 ms after which
+// it is a long frame; the same window with no frame ever long shows what the long-frame
+// mode (the notice, the looks at the input, the image set aside and the sketch of the
+// world drawn under the notice) adds to such a frame. BALLBOX_FRAME_INTERVAL_MS sets
+// another interval for the frame timer: 1 shows what the frames cost past the 40 frames
+// a second that the timer's 25 ms allow.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +17,7 @@
 
 #include "BallEngine.h"
 #include "BenchWindow.h"
+#include "LongFrame.h"
 #include "Unit1.h"
 #include "Worlds.h"
 
@@ -83,6 +87,19 @@ BENCHMARK(BM_WindowFast)
     ->Args({1000, 2})
     ->Args({1000, 4})
     ->Args({1000, 8})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WindowNoLongFrame(benchmark::State& State) {
+    const LongFrame::TTuning Default = LongFrame::Tuning;
+    LongFrame::Tuning.LongAfter = std::chrono::hours(1);
+    Frames(State, static_cast<int>(State.range(0)));
+    LongFrame::Tuning = Default;
+}
+
+BENCHMARK(BM_WindowNoLongFrame)
+    ->Arg(3000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
