@@ -51,6 +51,9 @@ int RunWindows(const CommandLine::TRequest& Request) {
     if (Request.Paused) {
         Form1->SetPaused(true);
     }
+    if (Request.FastDrawing) {
+        Form1->SetFastDrawing(true);
+    }
     // F2 in either window opens the Measurements window.
     auto MeasurementsKey = std::make_unique<Measurements::TMeasurementsSwitch>(
         Form1, std::initializer_list<QWidget*>{Form1, Form2});

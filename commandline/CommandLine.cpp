@@ -41,6 +41,10 @@ struct TOptions {
     QCommandLineOption Paused{"paused", "Start with the world paused."};
     QCommandLineOption HistoryMemory{
         "history-memory", "Memory kept for going back in time, in MiB (512; 0: none).", "MIB"};
+    QCommandLineOption Drawing{"drawing",
+                               "How the window draws the balls: normal (one GL context, the "
+                               "default) or fast (several on threads, the same pixels).",
+                               "HOW"};
     QCommandLineOption Batch{"batch", "Run without windows and without a display."};
     QCommandLineOption Frames{"frames", "Batch: run N frame passes (0 or more).", "N"};
     QCommandLineOption Load{"load", "Batch: open a ball file or a scene file first.", "FILE"};
@@ -81,9 +85,12 @@ struct TOptions {
 
     void AddTo(QCommandLineParser& Parser) const {
         for (const QCommandLineOption* Option :
-             {&Help, &Version, &Paused, &HistoryMemory, &Batch, &Frames, &Load, &Save, &Stats,
-              &Trajectories, &Gravity, &Losses, &OffsetX, &OffsetY, &Simple, &Collisions,
-              &Restitution, &WallRestitution, &Examples, &Example}) {
+             {&Help,       &Version,     &Paused,          &HistoryMemory,
+              &Drawing,    &Batch,       &Frames,          &Load,
+              &Save,       &Stats,       &Trajectories,    &Gravity,
+              &Losses,     &OffsetX,     &OffsetY,         &Simple,
+              &Collisions, &Restitution, &WallRestitution, &Examples,
+              &Example}) {
             Parser.addOption(*Option);
         }
         for (const QCommandLineOption* Option : ViewOptions()) {
@@ -406,7 +413,8 @@ TRequest Parse(const QStringList& Arguments) {
                 Program,
                 QStringLiteral("--batch opens no FILE ('%1'); use --load FILE").arg(Files.first()));
         }
-        for (const QCommandLineOption* Option : {&Options.Paused, &Options.HistoryMemory}) {
+        for (const QCommandLineOption* Option :
+             {&Options.Paused, &Options.HistoryMemory, &Options.Drawing}) {
             if (Parser.isSet(*Option)) {
                 return Error(
                     Program,
@@ -456,6 +464,14 @@ TRequest Parse(const QStringList& Arguments) {
                                       .arg(MaxHistoryMiB));
         }
         Request.HistoryMiB = *MiB;
+    }
+    if (Parser.isSet(Options.Drawing)) {
+        const QString Text = Parser.value(Options.Drawing);
+        if (Text != QLatin1String("normal") && Text != QLatin1String("fast")) {
+            return Error(Program,
+                         QStringLiteral("--drawing: '%1' is neither normal nor fast").arg(Text));
+        }
+        Request.FastDrawing = Text == QLatin1String("fast");
     }
     return Request;
 }

@@ -27,6 +27,7 @@ struct TRequest {
     QString File;  // empty: no file; a ball file, a scene file or an example
     bool Paused = false;
     std::int64_t HistoryMiB = 512;  // memory kept for going back; 0 keeps none
+    bool FastDrawing = false;       // --drawing fast: the balls drawn by worker contexts
     Batch::TBatchOptions Batch;     // its Physics also for the windows
     QString Text;
 };

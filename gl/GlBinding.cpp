@@ -99,6 +99,36 @@ void BindSphereDrawing(Resolver&& Resolve) {
     }
 }
 
+// The GL entries of a table, from the context Resolve looks in.
+void BindGlEntries(TGlApi& Table, ProcResolver Resolve) {
+    Bind(Table.glClearColor, "glClearColor", Resolve);
+    Bind(Table.glEnable, "glEnable", Resolve);
+    Bind(Table.glDisable, "glDisable", Resolve);
+    Bind(Table.glClear, "glClear", Resolve);
+    Bind(Table.glViewport, "glViewport", Resolve);
+    Bind(Table.glMatrixMode, "glMatrixMode", Resolve);
+    Bind(Table.glLoadIdentity, "glLoadIdentity", Resolve);
+    Bind(Table.glOrtho, "glOrtho", Resolve);
+    Bind(Table.glTranslatef, "glTranslatef", Resolve);
+    Bind(Table.glRotatef, "glRotatef", Resolve);
+    Bind(Table.glColor3f, "glColor3f", Resolve);
+    Bind(Table.glBegin, "glBegin", Resolve);
+    Bind(Table.glVertex3f, "glVertex3f", Resolve);
+    Bind(Table.glEnd, "glEnd", Resolve);
+    Bind(Table.glNormal3f, "glNormal3f", Resolve);
+    Bind(Table.glEnableClientState, "glEnableClientState", Resolve);
+    Bind(Table.glDisableClientState, "glDisableClientState", Resolve);
+    Bind(Table.glVertexPointer, "glVertexPointer", Resolve);
+    Bind(Table.glNormalPointer, "glNormalPointer", Resolve);
+    Bind(Table.glDrawElements, "glDrawElements", Resolve);
+    Bind(Table.glPushMatrix, "glPushMatrix", Resolve);
+    Bind(Table.glPopMatrix, "glPopMatrix", Resolve);
+    Bind(Table.glPushAttrib, "glPushAttrib", Resolve);
+    Bind(Table.glPopAttrib, "glPopAttrib", Resolve);
+    Bind(Table.glGetIntegerv, "glGetIntegerv", Resolve);
+    Bind(Table.glGetDoublev, "glGetDoublev", Resolve);
+}
+
 }  // namespace
 
 TGlApi Gl = Stubs;
@@ -142,32 +172,22 @@ void* GlLibrarySymbol(const char* Name) {
 }
 
 void BindGlFunctions(ProcResolver Resolve) {
-    Bind(Gl.glClearColor, "glClearColor", Resolve);
-    Bind(Gl.glEnable, "glEnable", Resolve);
-    Bind(Gl.glDisable, "glDisable", Resolve);
-    Bind(Gl.glClear, "glClear", Resolve);
-    Bind(Gl.glViewport, "glViewport", Resolve);
-    Bind(Gl.glMatrixMode, "glMatrixMode", Resolve);
-    Bind(Gl.glLoadIdentity, "glLoadIdentity", Resolve);
-    Bind(Gl.glOrtho, "glOrtho", Resolve);
-    Bind(Gl.glTranslatef, "glTranslatef", Resolve);
-    Bind(Gl.glRotatef, "glRotatef", Resolve);
-    Bind(Gl.glColor3f, "glColor3f", Resolve);
-    Bind(Gl.glBegin, "glBegin", Resolve);
-    Bind(Gl.glVertex3f, "glVertex3f", Resolve);
-    Bind(Gl.glEnd, "glEnd", Resolve);
-    Bind(Gl.glNormal3f, "glNormal3f", Resolve);
-    Bind(Gl.glEnableClientState, "glEnableClientState", Resolve);
-    Bind(Gl.glDisableClientState, "glDisableClientState", Resolve);
-    Bind(Gl.glVertexPointer, "glVertexPointer", Resolve);
-    Bind(Gl.glNormalPointer, "glNormalPointer", Resolve);
-    Bind(Gl.glDrawElements, "glDrawElements", Resolve);
-    Bind(Gl.glPushMatrix, "glPushMatrix", Resolve);
-    Bind(Gl.glPopMatrix, "glPopMatrix", Resolve);
-    Bind(Gl.glPushAttrib, "glPushAttrib", Resolve);
-    Bind(Gl.glPopAttrib, "glPopAttrib", Resolve);
-    Bind(Gl.glGetIntegerv, "glGetIntegerv", Resolve);
-    Bind(Gl.glGetDoublev, "glGetDoublev", Resolve);
+    BindGlEntries(Gl, Resolve);
+}
+
+TGlApi TableFor(ProcResolver Resolve) {
+    TGlApi Table = Stubs;
+    BindGlEntries(Table, Resolve);
+    if (GluLibrary != nullptr) {
+        auto FromGlu = [](const char* Name) { return dlsym(GluLibrary, Name); };
+        Bind(Table.gluPerspective, "gluPerspective", FromGlu);
+        Bind(Table.gluNewQuadric, "gluNewQuadric", FromGlu);
+        Bind(Table.gluQuadricDrawStyle, "gluQuadricDrawStyle", FromGlu);
+        Bind(Table.gluQuadricNormals, "gluQuadricNormals", FromGlu);
+        Bind(Table.gluSphere, "gluSphere", FromGlu);
+        Bind(Table.gluUnProject, "gluUnProject", FromGlu);
+    }
+    return Table;
 }
 
 TStubScope::TStubScope() : Saved(Gl) {

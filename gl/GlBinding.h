@@ -34,6 +34,7 @@ inline constexpr GLenum GL_PROJECTION = 0x1701;
 inline constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
 inline constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
 inline constexpr GLenum GL_CURRENT_COLOR = 0x0B00;
+inline constexpr GLenum GL_CURRENT_NORMAL = 0x0B02;
 inline constexpr GLenum GL_VIEWPORT = 0x0BA2;
 inline constexpr GLenum GL_MODELVIEW_MATRIX = 0x0BA6;
 inline constexpr GLenum GL_PROJECTION_MATRIX = 0x0BA7;
@@ -120,6 +121,12 @@ using ProcResolver = void* (*)(const char* name);
 // Binds the GL entries once a context is current. Entries the resolver cannot find
 // stay stubs.
 void BindGlFunctions(ProcResolver Resolve);
+
+// A table of its own for a context current on another thread: the GL entries Resolve
+// finds and GLU's own entries, gluSphere drawing through GLU itself (the sphere drawing
+// of the one table keeps state that only the GUI thread may touch). Entries not found
+// stay stubs. Call after LoadLibraries.
+TGlApi TableFor(ProcResolver Resolve);
 
 // Whether the entries that draw from vertex arrays (glNormal3f, the client states, the
 // pointers, glDrawElements) all reach GL rather than their stubs.

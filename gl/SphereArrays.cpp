@@ -83,23 +83,27 @@ const SphereMesh::TMesh* MeshOf(GLenum Style, double Radius, GLint Slices, GLint
     return nullptr;
 }
 
+}  // namespace
+
 // The arrays are handed to GL for this sphere only: both client states and pointers go
 // back to GL's defaults, and the normal GLU would leave current is made current.
-void Replay(const SphereMesh::TMesh& Mesh) {
-    Gl.glVertexPointer(3, GL_FLOAT, 0, Mesh.Vertices.data());
-    Gl.glNormalPointer(GL_FLOAT, 0, Mesh.Normals.data());
-    Gl.glEnableClientState(GL_VERTEX_ARRAY);
-    Gl.glEnableClientState(GL_NORMAL_ARRAY);
-    Gl.glDrawElements(Mesh.Mode, static_cast<GLsizei>(Mesh.Indices.size()), GL_UNSIGNED_SHORT,
-                      Mesh.Indices.data());
-    Gl.glDisableClientState(GL_NORMAL_ARRAY);
-    Gl.glDisableClientState(GL_VERTEX_ARRAY);
-    Gl.glVertexPointer(4, GL_FLOAT, 0, nullptr);
-    Gl.glNormalPointer(GL_FLOAT, 0, nullptr);
-    Gl.glNormal3f(Mesh.LastNormal[0], Mesh.LastNormal[1], Mesh.LastNormal[2]);
+void Replay(const TGlApi& Calls, const SphereMesh::TMesh& Mesh) {
+    Calls.glVertexPointer(3, GL_FLOAT, 0, Mesh.Vertices.data());
+    Calls.glNormalPointer(GL_FLOAT, 0, Mesh.Normals.data());
+    Calls.glEnableClientState(GL_VERTEX_ARRAY);
+    Calls.glEnableClientState(GL_NORMAL_ARRAY);
+    Calls.glDrawElements(Mesh.Mode, static_cast<GLsizei>(Mesh.Indices.size()), GL_UNSIGNED_SHORT,
+                         Mesh.Indices.data());
+    Calls.glDisableClientState(GL_NORMAL_ARRAY);
+    Calls.glDisableClientState(GL_VERTEX_ARRAY);
+    Calls.glVertexPointer(4, GL_FLOAT, 0, nullptr);
+    Calls.glNormalPointer(GL_FLOAT, 0, nullptr);
+    Calls.glNormal3f(Mesh.LastNormal[0], Mesh.LastNormal[1], Mesh.LastNormal[2]);
 }
 
-}  // namespace
+const SphereMesh::TMesh* ReplayedMesh(GLenum Style, double Radius, GLint Slices, GLint Stacks) {
+    return UseVertexArrays ? MeshOf(Style, Radius, Slices, Stacks) : nullptr;
+}
 
 std::size_t BytesKept() {
     return Kept;
@@ -134,7 +138,7 @@ void Sphere(GLUquadric* Quadric, GLdouble Radius, GLint Slices, GLint Stacks) {
         const TSettings& Settings = SettingsOf(Quadric);
         if (Settings.StyleSet && Settings.NormalsSet && Settings.Normals == GLU_SMOOTH) {
             if (const SphereMesh::TMesh* Mesh = MeshOf(Settings.Style, Radius, Slices, Stacks)) {
-                Replay(*Mesh);
+                Replay(Gl, *Mesh);
                 return;
             }
         }

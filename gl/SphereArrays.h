@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "GlBinding.h"
+#include "SphereMesh.h"
 
 namespace SphereArrays {
 
@@ -41,5 +42,15 @@ void QuadricDrawStyle(GLUquadric* Quadric, GlBinding::GLenum Style);
 void QuadricNormals(GLUquadric* Quadric, GlBinding::GLenum Normals);
 void Sphere(GLUquadric* Quadric, GlBinding::GLdouble Radius, GlBinding::GLint Slices,
             GlBinding::GLint Stacks);
+
+// The mesh the table's gluSphere replays for a sphere of smooth normals in Style, kept
+// from now on; null when GLU draws it (the arrays are off, the sphere is one the arrays
+// cannot stand for, or the budget is full). Only the GUI thread may ask.
+const SphereMesh::TMesh* ReplayedMesh(GlBinding::GLenum Style, GlBinding::GLdouble Radius,
+                                      GlBinding::GLint Slices, GlBinding::GLint Stacks);
+
+// Draws Mesh through Calls as gluSphere would have, in the context Calls reach; it reads
+// the mesh only, so any thread may replay a kept mesh.
+void Replay(const GlBinding::TGlApi& Calls, const SphereMesh::TMesh& Mesh);
 
 }  // namespace SphereArrays

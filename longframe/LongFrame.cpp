@@ -108,7 +108,11 @@ void BackToTheFrame(TFrame& Frame) {
 // What the visualizer shows while the frame draws aside: the world as it now is.
 void DrawSketch(const TFrame& Frame) {
     if (Frame.Advancing) {
-        BallEngine::DrawBalls();
+        if (View.DrawBalls) {
+            View.DrawBalls();
+        } else {
+            BallEngine::DrawBalls();
+        }
     }
     if (View.DrawBox) {
         View.DrawBox();

@@ -37,6 +37,8 @@ struct TViewActions {
     std::function<void()> Pause;    // pauses the world (Esc, a failed frame)
     std::function<void()> Redraw;   // draws the world as it is, without a step
     std::function<void()> DrawBox;  // draws the cross and the box outline in the frame's camera
+    // draws every ball where it is into the shown image; none set: the engine's drawer does
+    std::function<void()> DrawBalls;
 };
 void SetViewActions(TViewActions Actions);
 

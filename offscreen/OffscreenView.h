@@ -6,18 +6,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
+#include <memory>
 #include <vector>
 
+#include "EglFramebuffer.h"
+#include "GlBinding.h"
 #include "ViewDrawing.h"
 
 namespace Offscreen {
-
-// The offscreen context could not be made, or is too small for the size asked for.
-class EOffscreenError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TOffscreenView {
 public:
@@ -42,10 +38,11 @@ public:
     const std::vector<std::uint8_t>& GlRows() const { return Rows; }
 
 private:
+    void BindTable();
     void ReadPixels();
 
-    struct TEgl;
-    TEgl* Egl;
+    GlBinding::TGlApi Saved;  // the table as it was before the view
+    std::unique_ptr<TEglFramebuffer> Framebuffer;
     int ViewWidth;
     int ViewHeight;
     std::vector<std::uint8_t> FramePixels;

@@ -4,36 +4,38 @@
 
 namespace View {
 
-void SetupRenderState() {
+void SetupRenderState(const GlBinding::TGlApi& Calls) {
     using namespace GlBinding;
-    Gl.glClearColor(0, 0, 0, 1);
-    Gl.glEnable(GL_DEPTH_TEST);
-    Gl.glEnable(GL_CULL_FACE);
-    Gl.glEnable(GL_LIGHTING);
-    Gl.glEnable(GL_LIGHT0);
-    Gl.glEnable(GL_COLOR_MATERIAL);
+    Calls.glClearColor(0, 0, 0, 1);
+    Calls.glEnable(GL_DEPTH_TEST);
+    Calls.glEnable(GL_CULL_FACE);
+    Calls.glEnable(GL_LIGHTING);
+    Calls.glEnable(GL_LIGHT0);
+    Calls.glEnable(GL_COLOR_MATERIAL);
 }
 
-void SetLighting(bool On) {
+void SetLighting(bool On, const GlBinding::TGlApi& Calls) {
     using namespace GlBinding;
-    const auto Switch = On ? Gl.glEnable : Gl.glDisable;
+    const auto Switch = On ? Calls.glEnable : Calls.glDisable;
     Switch(GL_LIGHTING);
     Switch(GL_LIGHT0);
     Switch(GL_COLOR_MATERIAL);
 }
 
-void LoadFrameCamera(int Width, int Height, const TViewAngles& Angles) {
+void LoadFrameCamera(int Width, int Height, const TViewAngles& Angles,
+                     const GlBinding::TGlApi& Calls) {
     using namespace GlBinding;
-    Gl.glViewport(0, 0, Width, Height);
-    Gl.glMatrixMode(GL_PROJECTION);
-    Gl.glLoadIdentity();
-    Gl.gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 0.01, 200.0);
-    Gl.glMatrixMode(GL_MODELVIEW);
-    Gl.glLoadIdentity();
-    Gl.glTranslatef(0, 0, -13);
-    Gl.glRotatef(static_cast<float>(Angles.X), 1, 0, 0);
-    Gl.glRotatef(static_cast<float>(Angles.Y), 0, 1, 0);
-    Gl.glRotatef(static_cast<float>(Angles.Z), 0, 0, 1);
+    Calls.glViewport(0, 0, Width, Height);
+    Calls.glMatrixMode(GL_PROJECTION);
+    Calls.glLoadIdentity();
+    Calls.gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 0.01,
+                         200.0);
+    Calls.glMatrixMode(GL_MODELVIEW);
+    Calls.glLoadIdentity();
+    Calls.glTranslatef(0, 0, -13);
+    Calls.glRotatef(static_cast<float>(Angles.X), 1, 0, 0);
+    Calls.glRotatef(static_cast<float>(Angles.Y), 0, 1, 0);
+    Calls.glRotatef(static_cast<float>(Angles.Z), 0, 0, 1);
 }
 
 void DrawCrossAndBox() {

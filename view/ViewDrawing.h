@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "GlBinding.h"
+
 namespace View {
 
 // The rotation of the scene in degrees, about x, then y, then z.
@@ -16,14 +18,16 @@ struct TViewAngles {
 };
 
 // The render state that holds for the whole life of a context: black clear colour, depth
-// test, face culling, lighting with light 0 and colour tracking.
-void SetupRenderState();
+// test, face culling, lighting with light 0 and colour tracking. Each of these three
+// goes through the one table, or through Calls for a context of its own.
+void SetupRenderState(const GlBinding::TGlApi& Calls = GlBinding::Gl);
 
 // Lighting, light 0 and colour tracking on or off; the GL state itself is the switch.
-void SetLighting(bool On);
+void SetLighting(bool On, const GlBinding::TGlApi& Calls = GlBinding::Gl);
 
 // The viewport, the perspective and the rotations of a frame of Width x Height pixels.
-void LoadFrameCamera(int Width, int Height, const TViewAngles& Angles);
+void LoadFrameCamera(int Width, int Height, const TViewAngles& Angles,
+                     const GlBinding::TGlApi& Calls = GlBinding::Gl);
 
 // A white cross at the origin and the outline of the box, closed by its first corner.
 void DrawCrossAndBox();

@@ -9,12 +9,14 @@
 #include <QWindow>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 #include "BallEditor.h"
 #include "BallEngine.h"
 #include "BallSphere.h"
 #include "DrawableSize.h"
+#include "FastDrawer.h"
 #include "GlBinding.h"
 #include "LongFrame.h"
 #include "ScreenFit.h"
@@ -96,7 +98,7 @@ TForm1::TForm1(QWidget* Parent)
         }
     });
     LongFrame::SetViewActions({[this] { SetPaused(true); }, [this] { DrawFrame(false); },
-                               [] { View::DrawCrossAndBox(); }});
+                               [] { View::DrawCrossAndBox(); }, [this] { DrawBallsDirectly(); }});
     connect(StudyTools, &Study::TStudyTools::BackRequested, this, [this] {
         Shell::Guarded([this] { ShowRecordedFrame(History::ProgramHistory().Frame() - 1); });
     });
@@ -330,13 +332,15 @@ bool TForm1::DrawFrame(bool Advance) {
     bool Advanced = false;
     auto Frame = [this, Advance, &Advanced] {
         View::DrawView(ClientWidth(), ClientHeight(), Angles(), [this, Advance, &Advanced] {
-            if (Advance) {
-                StudyTools->PassStarts();
-                Advanced = LongFrame::RunFramePass(this);
-                StudyTools->PassEnded();
-            } else {
-                LongFrame::RunRedraw(this);
-            }
+            DrawBalls([this, Advance, &Advanced] {
+                if (Advance) {
+                    StudyTools->PassStarts();
+                    Advanced = LongFrame::RunFramePass(this);
+                    StudyTools->PassEnded();
+                } else {
+                    LongFrame::RunRedraw(this);
+                }
+            });
         });
         StudyTools->DrawOverlays();
     };
@@ -353,6 +357,63 @@ bool TForm1::DrawFrame(bool Advance) {
     update();
     StudyTools->FrameDrawn();
     return Advanced;
+}
+
+// The balls of a frame drawn into the window's context: by the worker contexts when the
+// fast drawing is on and GL reaches the context, else by the pass itself.
+void TForm1::DrawBalls(const std::function<void()>& BallPass) {
+    const bool Drawing =
+        IsOnScreen() && ContextReady && QOpenGLContext::currentContext() == context();
+    if (FastDrawer == nullptr || !Drawing) {
+        BallPass();
+        return;
+    }
+    try {
+        FastDrawer->DrawBalls(ClientWidth(), ClientHeight(), Angles(), BallPass);
+    } catch (const Offscreen::EOffscreenError& Failure) {
+        StopFastDrawing(Failure.what());
+    }
+}
+
+// The balls as they are, into the shown image while a long frame goes on.
+void TForm1::DrawBallsDirectly() {
+    if (FastDrawer != nullptr) {
+        FastDrawer->DrawDirectly([] { BallEngine::DrawBalls(); });
+        return;
+    }
+    BallEngine::DrawBalls();
+}
+
+bool TForm1::SetFastDrawing(bool Fast, int Workers) {
+    if (!Fast) {
+        FastDrawer.reset();
+        return true;
+    }
+    if (FastDrawer != nullptr && (Workers == 0 || FastDrawer->Workers() == Workers)) {
+        return true;
+    }
+    FastDrawer.reset();
+    try {
+        FastDrawer = std::make_unique<FastDrawing::TFastDrawer>(
+            Workers > 0 ? Workers : FastDrawing::DefaultWorkers(), GlBinding::GlLibrarySymbol);
+    } catch (const Offscreen::EOffscreenError& Failure) {
+        StopFastDrawing(Failure.what());
+        return false;
+    }
+    return true;
+}
+
+int TForm1::FastDrawingWorkers() const {
+    return FastDrawer != nullptr ? FastDrawer->Workers() : 0;
+}
+
+void TForm1::StopFastDrawing(const char* Reason) {
+    FastDrawer.reset();
+    if (!FastFailureReported) {
+        FastFailureReported = true;
+        std::fprintf(stderr, "ballbox: --drawing fast: %s; the balls are drawn as usual.\n",
+                     Reason);
+    }
 }
 
 // What the study tools read from the window: the length of a step and the frame's camera.

@@ -27,6 +27,9 @@ class TStudyTools;
 struct TViewHooks;
 }  // namespace Study
 class TDrawableSizeGuard;
+namespace FastDrawing {
+class TFastDrawer;
+}
 class TSizeLimitKeeper;
 class QAction;
 class QMenu;
@@ -79,6 +82,17 @@ public:
     // A paused world is drawn at every tick but does not advance.
     void SetPaused(bool Paused);
 
+    // With Fast the balls are drawn by Workers GL contexts on threads of their own (0: a
+    // count for this machine) and composed by depth into the window's framebuffer, with
+    // the same pixels (--drawing fast); without it by the window's context, as by
+    // default. Returns whether the balls are now drawn as asked: when the worker
+    // contexts cannot be had, they are drawn as by default, and the reason goes to
+    // standard error, once.
+    bool SetFastDrawing(bool Fast, int Workers = 0);
+    bool FastDrawing() const { return FastDrawer != nullptr; }
+    // The worker contexts of the fast drawing; 0 when it is off.
+    int FastDrawingWorkers() const;
+
     void FormCreate();
     void FormResize();
     void FormDestroy();
@@ -113,6 +127,9 @@ private:
     template <typename Draw>
     void WithContext(Draw&& DrawCalls);
     void ReportMissingContext();
+    void DrawBalls(const std::function<void()>& BallPass);
+    void DrawBallsDirectly();
+    void StopFastDrawing(const char* Reason);
 
     Ui::TForm1* Layout;
     TSizeLimitKeeper* SizeKeeper;
@@ -121,6 +138,8 @@ private:
     bool ContextReady = false;
     bool MissingContextReported = false;
     std::function<void(int Width, int Height)> FrameTap;
+    std::unique_ptr<FastDrawing::TFastDrawer> FastDrawer;  // null: the balls drawn here
+    bool FastFailureReported = false;
     // The world when the drag under way began.
     std::unique_ptr<History::TMoment> BeforeDrag;
 };

@@ -40,6 +40,15 @@ TEST(CommandLine, TheHistoryMemoryIsForTheWindowsInMiB) {
     }
 }
 
+TEST(CommandLine, TheDrawingIsNormalUnlessFastIsChosen) {
+    EXPECT_FALSE(Parse(Line({})).FastDrawing);
+    for (const auto& [Text, Fast] : {std::pair{"normal", false}, std::pair{"fast", true}}) {
+        const CommandLine::TRequest Request = Parse(Line({"--drawing", Text}));
+        EXPECT_EQ(Request.Mode, TMode::Windows) << Text;
+        EXPECT_EQ(Request.FastDrawing, Fast) << Text;
+    }
+}
+
 TEST(CommandLine, AFileAndPausedAreForTheWindows) {
     const CommandLine::TRequest Request = Parse(Line({"--paused", "scenes/a b.txt"}));
     EXPECT_EQ(Request.Mode, TMode::Windows);
@@ -153,6 +162,10 @@ TEST(CommandLine, EveryErrorIsOneLineNamingItThenTheUsageAndStatusTwo) {
          "--history-memory is for the windows, not for --batch"},
         {{"--history-memory", "-1"},
          "--history-memory: '-1' is not a number of MiB from 0 to 1048576"},
+        {{"--drawing", "Fast"}, "--drawing: 'Fast' is neither normal nor fast"},
+        {{"--drawing", ""}, "--drawing: '' is neither normal nor fast"},
+        {{"--batch", "--frames", "1", "--drawing", "fast"},
+         "--drawing is for the windows, not for --batch"},
         {{"--history-memory", "1048577"},
          "--history-memory: '1048577' is not a number of MiB from 0 to 1048576"},
         {{"--history-memory", "1.5"},
