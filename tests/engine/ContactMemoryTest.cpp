@@ -48,13 +48,15 @@ class CoincidentPileTest : public ContactMemoryTest,
 
 TEST_P(CoincidentPileTest, TheIndexStaysWithinTheBound) {
     const TPileCase& Case = GetParam();
-    SetContactMemoryBound(Case.Bound);
+    // The bound is shared: indexes of earlier tests in this process may hold some of it.
+    const std::size_t Bound = ContactMemoryHeld() + Case.Bound;
+    SetContactMemoryBound(Bound);
     AddCoincident(Case.Balls);
     TContactIndex Index;
     Index.Rebuild();
     EXPECT_EQ(Index.Counts(), Case.Counts);
     EXPECT_LE(Index.Bytes(), Case.Bound);
-    EXPECT_LE(ContactMemoryHeld(), Case.Bound);
+    EXPECT_LE(ContactMemoryHeld(), Bound);
     if (!Case.Counts) {
         // Each of the n(n-1)/2 touching pairs is listed under both of its balls.
         const std::size_t Pairs = static_cast<std::size_t>(Case.Balls) * (Case.Balls - 1) / 2;
