@@ -19,13 +19,6 @@ using namespace VisualizerTest;
 
 namespace {
 
-struct TBall {
-    double X;
-    double Y;
-    double Radius;
-    std::int32_t Polygons;
-};
-
 // Apart from each other and from the walls, so that they keep still while the world
 // runs; one over the cross at the origin and one over the box's edge.
 const std::vector<TBall> ApartBalls = {
@@ -66,16 +59,6 @@ std::vector<TBall> ManySmallBalls() {
         }
     }
     return List;
-}
-
-void AddBalls(const std::vector<TBall>& List) {
-    double Hue = 0;
-    for (const TBall& Ball : List) {
-        Hue += 0.37;
-        BallEngine::AddBall(Ball.Polygons, Ball.Radius, 1, std::fmod(Hue, 1.0),
-                            std::fmod(Hue * 1.7, 1.0), std::fmod(Hue * 2.3, 1.0), Ball.X, Ball.Y, 0,
-                            0);
-    }
 }
 
 class FastPixels : public Visualizer {

@@ -1,10 +1,24 @@
-// What the pixel tests share: the views a frame is compared in, the lighting switch by
-// its click zones, and the counts of differing and lit pixels.
+// What the pixel tests share: balls of their own colours, the views a frame is compared
+// in, the lighting switch by its click zones, and the counts of differing and lit pixels.
 #pragma once
 
 #include <QImage>
 
+#include <cstdint>
+#include <vector>
+
 namespace VisualizerTest {
+
+// A ball as the pixel tests place it.
+struct TBall {
+    double X;
+    double Y;
+    double Radius;
+    std::int32_t Polygons;
+};
+
+// Adds the balls at rest, each in a colour of its own.
+void AddBalls(const std::vector<TBall>& List);
 
 struct TView {
     const char* Name;

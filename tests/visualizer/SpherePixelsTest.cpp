@@ -18,13 +18,6 @@ using namespace VisualizerTest;
 
 namespace {
 
-struct TBall {
-    double X;
-    double Y;
-    double Radius;
-    std::int32_t Polygons;
-};
-
 // Apart from each other and from the walls, so that the balls keep still.
 const std::vector<TBall> Balls = {
     {-3, 3, 0.8, 20}, {0, 3, 1.2, 7},        {3, 3, 0.5, 64},   {-3, -2, 1.5, INT_MAX},
@@ -52,16 +45,6 @@ std::vector<TBall> SmallBalls() {
         }
     }
     return List;
-}
-
-void AddBalls(const std::vector<TBall>& List) {
-    double Hue = 0;
-    for (const TBall& Ball : List) {
-        Hue += 0.37;
-        BallEngine::AddBall(Ball.Polygons, Ball.Radius, 1, std::fmod(Hue, 1.0),
-                            std::fmod(Hue * 1.7, 1.0), std::fmod(Hue * 2.3, 1.0), Ball.X, Ball.Y, 0,
-                            0);
-    }
 }
 
 class SpherePixels : public Visualizer {
