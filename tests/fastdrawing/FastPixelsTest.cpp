@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "FramePixels.h"
 #include "LongFrame.h"
 #include "StudyTools.h"
 #include "VisualizerFixture.h"
@@ -17,13 +18,6 @@
 using namespace VisualizerTest;
 
 namespace {
-
-struct TBall {
-    double X;
-    double Y;
-    double Radius;
-    std::int32_t Polygons;
-};
 
 // Apart from each other and from the walls, so that they keep still while the world
 // runs; one over the cross at the origin and one over the box's edge.
@@ -65,59 +59,6 @@ std::vector<TBall> ManySmallBalls() {
         }
     }
     return List;
-}
-
-void AddBalls(const std::vector<TBall>& List) {
-    double Hue = 0;
-    for (const TBall& Ball : List) {
-        Hue += 0.37;
-        BallEngine::AddBall(Ball.Polygons, Ball.Radius, 1, std::fmod(Hue, 1.0),
-                            std::fmod(Hue * 1.7, 1.0), std::fmod(Hue * 2.3, 1.0), Ball.X, Ball.Y, 0,
-                            0);
-    }
-}
-
-struct TView {
-    const char* Name;
-    bool Lit;
-    bool Wire;
-    double RotX;
-    double RotY;
-    double RotZ;
-};
-
-const TView Views[] = {
-    {"lit", true, false, 0, 0, 0},
-    {"flat", false, false, 0, 0, 0},
-    {"wire-lit", true, true, 0, 0, 0},
-    {"wire-flat", false, true, 0, 0, 0},
-    {"rotated-lit", true, false, 35, -20, 10},
-    {"rotated-wire", true, true, -60, 45, 120},
-    {"rotated-flat", false, false, 170, 80, -30},
-};
-
-void SetLighting(bool Lit) {
-    ClickAt(Lit ? QPoint(50, 10) : QPoint(50, 48));  // the lights-on and lights-off zones
-}
-
-int DifferentPixels(const QImage& A, const QImage& B) {
-    int Count = 0;
-    for (int Y = 0; Y < A.height(); ++Y) {
-        for (int X = 0; X < A.width(); ++X) {
-            Count += A.pixel(X, Y) == B.pixel(X, Y) ? 0 : 1;
-        }
-    }
-    return Count;
-}
-
-int LitPixels(const QImage& Frame) {
-    int Count = 0;
-    for (int Y = 0; Y < Frame.height(); ++Y) {
-        for (int X = 0; X < Frame.width(); ++X) {
-            Count += IsBlack(Frame.pixelColor(X, Y)) ? 0 : 1;
-        }
-    }
-    return Count;
 }
 
 class FastPixels : public Visualizer {

@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "BallEngine.h"
+#include "FramePixels.h"
 #include "SphereArrays.h"
 #include "VisualizerFixture.h"
 
 using namespace VisualizerTest;
 
 namespace {
-
-struct TBall {
-    double X;
-    double Y;
-    double Radius;
-    std::int32_t Polygons;
-};
 
 // Apart from each other and from the walls, so that the balls keep still.
 const std::vector<TBall> Balls = {
@@ -41,25 +35,6 @@ const std::vector<TBall> OddBalls = {
     {0, -3, -1, 20}, {3.2, -3.2, 1.6, 30}, {0, 0, 1e6, 24},
 };
 
-struct TView {
-    const char* Name;
-    bool Lit;
-    bool Wire;
-    double RotX;
-    double RotY;
-    double RotZ;
-};
-
-const TView Views[] = {
-    {"lit", true, false, 0, 0, 0},
-    {"flat", false, false, 0, 0, 0},
-    {"wire-lit", true, true, 0, 0, 0},
-    {"wire-flat", false, true, 0, 0, 0},
-    {"rotated-lit", true, false, 35, -20, 10},
-    {"rotated-wire", true, true, -60, 45, 120},
-    {"rotated-flat", false, false, 170, 80, -30},
-};
-
 // The control window's default ball, many of them: spheres a few pixels across, whose
 // triangles are smaller than a pixel.
 std::vector<TBall> SmallBalls() {
@@ -70,40 +45,6 @@ std::vector<TBall> SmallBalls() {
         }
     }
     return List;
-}
-
-void AddBalls(const std::vector<TBall>& List) {
-    double Hue = 0;
-    for (const TBall& Ball : List) {
-        Hue += 0.37;
-        BallEngine::AddBall(Ball.Polygons, Ball.Radius, 1, std::fmod(Hue, 1.0),
-                            std::fmod(Hue * 1.7, 1.0), std::fmod(Hue * 2.3, 1.0), Ball.X, Ball.Y, 0,
-                            0);
-    }
-}
-
-void SetLighting(bool Lit) {
-    ClickAt(Lit ? QPoint(50, 10) : QPoint(50, 48));  // the lights-on and lights-off zones
-}
-
-int DifferentPixels(const QImage& A, const QImage& B) {
-    int Count = 0;
-    for (int Y = 0; Y < A.height(); ++Y) {
-        for (int X = 0; X < A.width(); ++X) {
-            Count += A.pixel(X, Y) == B.pixel(X, Y) ? 0 : 1;
-        }
-    }
-    return Count;
-}
-
-int LitPixels(const QImage& Frame) {
-    int Count = 0;
-    for (int Y = 0; Y < Frame.height(); ++Y) {
-        for (int X = 0; X < Frame.width(); ++X) {
-            Count += IsBlack(Frame.pixelColor(X, Y)) ? 0 : 1;
-        }
-    }
-    return Count;
 }
 
 class SpherePixels : public Visualizer {
