@@ -29,7 +29,12 @@ std::string LineText(std::size_t Line) {
 }
 
 std::string Quoted(std::string_view Text) {
-    return "'" + std::string(Text) + "'";
+    std::string Result;
+    Result.reserve(Text.size() + 2);
+    Result += '\'';
+    Result += Text;
+    Result += '\'';
+    return Result;
 }
 
 bool IsBlank(char Byte) {
@@ -374,7 +379,7 @@ TSceneParameters ReadSceneParameters(const std::string& Path) {
 }
 
 TSceneParameters CurrentParameters() {
-    return {TWorldParameters::Current()};
+    return {TWorldParameters::Current(), {}};
 }
 
 void ApplyScene(const TScene& Scene) {

@@ -59,7 +59,7 @@ void MakeOddWorld() {
     AddBall(std::numeric_limits<std::int32_t>::min(), -0.0, Infinity, Subnormal, -Subnormal, 1e-320,
             1e308, -1e308, 123456789.12345679, -NaN);
     CurrentBall->TimeStep = 0.001;
-    AddBall(std::numeric_limits<std::int32_t>::max(), 0.1, 1e400, NaN, 0.5, 1.0 / 3.0, -4.99, 5.0,
+    AddBall(std::numeric_limits<std::int32_t>::max(), 0.1, Infinity, NaN, 0.5, 1.0 / 3.0, -4.99, 5.0,
             2.5e-300, -0.0);
     AddBall(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
