@@ -596,6 +596,14 @@ inline bool TContactIndex::Touch(const TDisc& A, const TDisc& B) {
     return ContactTest::Touch(A.X, A.Y, A.Radius, B.X, B.Y, B.Radius);
 }
 
+// Out after Member's position, kept when it touches Disc and is not Position's own. No
+// branch depends on the outcome, which is hard to foresee.
+inline std::int32_t* TContactIndex::KeepIfTouching(const TDisc& Disc, const TMember& Member,
+                                                   std::int32_t Position, std::int32_t* Out) {
+    *Out = Member.Position;
+    return Out + (static_cast<int>(Touch(Disc, Member.Disc) & (Member.Position != Position)));
+}
+
 // Out after the positions of a pair of places, those whose bit is set in Touching kept
 // unless they are Position's own.
 inline std::int32_t* TContactIndex::KeepTouching(const std::int32_t* Positions, unsigned Touching,
@@ -634,8 +642,7 @@ inline std::int32_t* TContactIndex::TestCell(const TDisc& Disc, std::int32_t Cel
     }
     if (CellCounts[Cell] > InCell) [[unlikely]] {
         for (const TMember& Member : Spill[Cell]) {
-            *Out = Member.Position;
-            Out += static_cast<int>(Touch(Disc, Member.Disc) & (Member.Position != Position));
+            Out = KeepIfTouching(Disc, Member, Position, Out);
         }
     }
     return Out;
@@ -659,9 +666,7 @@ std::int32_t* TContactIndex::TestRow(const TDisc& Disc, std::int32_t First, std:
     for (std::int32_t Cell = First; Members > 0; ++Cell) {
         const std::int32_t Number = CellCounts[Cell];
         for (std::int32_t Slot = 0; Slot < Number; ++Slot) {
-            const TMember Other = MemberAt(Cell, Slot);
-            *Out = Other.Position;
-            Out += static_cast<int>(Touch(Disc, Other.Disc) & (Other.Position != Position));
+            Out = KeepIfTouching(Disc, MemberAt(Cell, Slot), Position, Out);
         }
         Members -= Number;
     }

@@ -172,6 +172,8 @@ private:
     void PutMember(std::int32_t Cell, std::int32_t Slot, const TMember& Member);
     void ClearPlace(std::int32_t Cell, std::int32_t Slot);
     bool SumsNormal(double Radius) const;
+    static std::int32_t* KeepIfTouching(const TDisc& Disc, const TMember& Member,
+                                        std::int32_t Position, std::int32_t* Out);
     static std::int32_t* KeepTouching(const std::int32_t* Positions, unsigned Touching,
                                       std::int32_t Position, std::int32_t* Out);
     template <bool SumsNormal>

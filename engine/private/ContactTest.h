@@ -52,26 +52,38 @@ inline bool Touch(double AX, double AY, double ARadius, double BX, double BY, do
 // Bit I (0 or 1) set when disc (X, Y, Radius) touches disc I of a pair, whose centre and
 // radius are Xs[I], Ys[I] and Radii[I]: both tested at once where the processor can.
 #if defined(__SSE2__)
-inline unsigned TouchingPair(double X, double Y, double Radius, const double* Xs, const double* Ys,
-                             const double* Radii) {
+// The lanes of the test of a disc against a pair: each with the scalar test's operations.
+struct TPairLanes {
+    __m128d Squared;
+    __m128d Sum;
+    __m128d Inside;
+    __m128d Outside;
+};
+
+inline TPairLanes ComparePair(double X, double Y, double Radius, const double* Xs, const double* Ys,
+                              const double* Radii) {
     const __m128d DeltaX = _mm_sub_pd(_mm_loadu_pd(Xs), _mm_set1_pd(X));
     const __m128d DeltaY = _mm_sub_pd(_mm_loadu_pd(Ys), _mm_set1_pd(Y));
     const __m128d Squared = _mm_add_pd(_mm_mul_pd(DeltaX, DeltaX), _mm_mul_pd(DeltaY, DeltaY));
     const __m128d Sum = _mm_add_pd(_mm_set1_pd(Radius), _mm_loadu_pd(Radii));
     const __m128d SumSquared = _mm_mul_pd(Sum, Sum);
-    const __m128d Normal = _mm_and_pd(_mm_cmpge_pd(Sum, _mm_set1_pd(SmallSum)),
-                                      _mm_cmple_pd(Sum, _mm_set1_pd(LargeSum)));
-    const __m128d Inside = _mm_cmple_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(BelowBorder)));
-    const __m128d Outside =
-        _mm_cmpnle_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(AboveBorder)));
-    const unsigned Decided =
-        static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(Normal, _mm_or_pd(Inside, Outside))));
-    unsigned Touching = static_cast<unsigned>(_mm_movemask_pd(Inside));
+    return {Squared, Sum, _mm_cmple_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(BelowBorder))),
+            _mm_cmpnle_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(AboveBorder)))};
+}
+
+inline unsigned TouchingPair(double X, double Y, double Radius, const double* Xs, const double* Ys,
+                             const double* Radii) {
+    const TPairLanes Lanes = ComparePair(X, Y, Radius, Xs, Ys, Radii);
+    const __m128d Normal = _mm_and_pd(_mm_cmpge_pd(Lanes.Sum, _mm_set1_pd(SmallSum)),
+                                      _mm_cmple_pd(Lanes.Sum, _mm_set1_pd(LargeSum)));
+    const unsigned Decided = static_cast<unsigned>(
+        _mm_movemask_pd(_mm_and_pd(Normal, _mm_or_pd(Lanes.Inside, Lanes.Outside))));
+    unsigned Touching = static_cast<unsigned>(_mm_movemask_pd(Lanes.Inside));
     if (Decided != 3) [[unlikely]] {
         double Sums[2];
         double Squares[2];
-        _mm_storeu_pd(Sums, Sum);
-        _mm_storeu_pd(Squares, Squared);
+        _mm_storeu_pd(Sums, Lanes.Sum);
+        _mm_storeu_pd(Squares, Lanes.Squared);
         for (unsigned Lane = 0; Lane < 2; ++Lane) {
             if ((Decided >> Lane & 1) == 0) {
                 const unsigned Border = TouchAtBorder(Sums[Lane], Squares[Lane]) ? 1 : 0;
@@ -85,18 +97,11 @@ inline unsigned TouchingPair(double X, double Y, double Radius, const double* Xs
 // TouchingPair for sums of radii known to lie between SmallSum and LargeSum.
 inline unsigned TouchingPairOfNormalSums(double X, double Y, double Radius, const double* Xs,
                                          const double* Ys, const double* Radii) {
-    const __m128d DeltaX = _mm_sub_pd(_mm_loadu_pd(Xs), _mm_set1_pd(X));
-    const __m128d DeltaY = _mm_sub_pd(_mm_loadu_pd(Ys), _mm_set1_pd(Y));
-    const __m128d Squared = _mm_add_pd(_mm_mul_pd(DeltaX, DeltaX), _mm_mul_pd(DeltaY, DeltaY));
-    const __m128d Sum = _mm_add_pd(_mm_set1_pd(Radius), _mm_loadu_pd(Radii));
-    const __m128d SumSquared = _mm_mul_pd(Sum, Sum);
-    const __m128d Inside = _mm_cmple_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(BelowBorder)));
-    const __m128d Outside =
-        _mm_cmpnle_pd(Squared, _mm_mul_pd(SumSquared, _mm_set1_pd(AboveBorder)));
-    if (_mm_movemask_pd(_mm_or_pd(Inside, Outside)) != 3) [[unlikely]] {
+    const TPairLanes Lanes = ComparePair(X, Y, Radius, Xs, Ys, Radii);
+    if (_mm_movemask_pd(_mm_or_pd(Lanes.Inside, Lanes.Outside)) != 3) [[unlikely]] {
         return TouchingPair(X, Y, Radius, Xs, Ys, Radii);
     }
-    return static_cast<unsigned>(_mm_movemask_pd(Inside));
+    return static_cast<unsigned>(_mm_movemask_pd(Lanes.Inside));
 }
 #else
 inline unsigned TouchingPair(double X, double Y, double Radius, const double* Xs, const double* Ys,
