@@ -129,6 +129,17 @@ void BindGlEntries(TGlApi& Table, ProcResolver Resolve) {
     Bind(Table.glGetDoublev, "glGetDoublev", Resolve);
 }
 
+// GLU's own entries of a table, from the loaded libGLU.
+void BindGluEntries(TGlApi& Table) {
+    auto FromGlu = [](const char* Name) { return dlsym(GluLibrary, Name); };
+    Bind(Table.gluPerspective, "gluPerspective", FromGlu);
+    Bind(Table.gluNewQuadric, "gluNewQuadric", FromGlu);
+    Bind(Table.gluQuadricDrawStyle, "gluQuadricDrawStyle", FromGlu);
+    Bind(Table.gluQuadricNormals, "gluQuadricNormals", FromGlu);
+    Bind(Table.gluSphere, "gluSphere", FromGlu);
+    Bind(Table.gluUnProject, "gluUnProject", FromGlu);
+}
+
 }  // namespace
 
 TGlApi Gl = Stubs;
@@ -150,11 +161,8 @@ bool LoadLibraries() {
         GluLibrary = dlopen(GluLibraryName, RTLD_NOW | RTLD_GLOBAL);
     }
     if (GluLibrary != nullptr) {
-        auto FromGlu = [](const char* Name) { return dlsym(GluLibrary, Name); };
-        Bind(Gl.gluPerspective, "gluPerspective", FromGlu);
-        Bind(Gl.gluNewQuadric, "gluNewQuadric", FromGlu);
-        BindSphereDrawing(FromGlu);
-        Bind(Gl.gluUnProject, "gluUnProject", FromGlu);
+        BindGluEntries(Gl);
+        BindSphereDrawing([](const char* Name) { return dlsym(GluLibrary, Name); });
     }
     return true;
 }
@@ -179,13 +187,7 @@ TGlApi TableFor(ProcResolver Resolve) {
     TGlApi Table = Stubs;
     BindGlEntries(Table, Resolve);
     if (GluLibrary != nullptr) {
-        auto FromGlu = [](const char* Name) { return dlsym(GluLibrary, Name); };
-        Bind(Table.gluPerspective, "gluPerspective", FromGlu);
-        Bind(Table.gluNewQuadric, "gluNewQuadric", FromGlu);
-        Bind(Table.gluQuadricDrawStyle, "gluQuadricDrawStyle", FromGlu);
-        Bind(Table.gluQuadricNormals, "gluQuadricNormals", FromGlu);
-        Bind(Table.gluSphere, "gluSphere", FromGlu);
-        Bind(Table.gluUnProject, "gluUnProject", FromGlu);
+        BindGluEntries(Table);
     }
     return Table;
 }
